@@ -1,0 +1,300 @@
+// Element chains: how a gauge declares its picture, and how its callback changes it.
+//
+// A gauge declares its chain as constant data, one builder call per element in chain
+// order:
+//
+//     constexpr auto chain = make_chain(
+//         background(0x1010),
+//         icon(0x1011, 10, 20),              // switch OFF
+//         icon(0x1012, 10, 20),              // switch ON
+//         icon(0x1013, 40, 8, 0x7).hidden(), // lamp
+//         needle(0x1040, 54, 54).pivot(6, 3).map(pressure_scale).limit(6)
+//             .value(element_value<pressure_needle>));
+//
+// The gauge macro (gauge.h) turns it into the host's elements: each element's child list
+// holds the next one, every element points back at the gauge record and at the empty
+// failure list. At run time the callback sees only the record it is given and reaches
+// chain position k through it (Gauge, below); it changes nothing but the hidden bit.
+#pragma once
+
+#include <array>
+#include <cstdarg>
+#include <cstddef>
+
+#include "host_formats.h"
+
+namespace kt7m {
+
+// The failure list every element points at: no element is tied to a host failure.
+inline constexpr word no_failures[1] = {0};
+
+namespace flags {
+inline constexpr word background = 0x4001;
+inline constexpr word overlay = 0x3;
+inline constexpr word lamp = 0x7;
+inline constexpr word text = 0x6;
+}  // namespace flags
+
+// Text element defaults shared by every string in the module.
+inline constexpr const char text_font[] = "Courier New";
+inline constexpr word text_weight = 400;
+inline constexpr word text_charset = 1;
+inline constexpr word text_size = 37;
+
+// One element as declared. Builders fill the fields of their kind; modifiers return a
+// changed copy so a declaration reads as one expression.
+struct ElementSpec {
+    ElementKind kind = ElementKind::static_image;
+    word bitmap = 0;
+    std::int32_t x = 0, y = 0;
+    word flags = flags::overlay;
+    ElementCallback callbacks[3] = {};
+    word sources[3] = {};
+    Element::Tail tail{};
+
+    constexpr ElementSpec hidden() const { auto s = *this; s.flags |= hidden_bit; return s; }
+    constexpr ElementSpec with_flags(word f) const { auto s = *this; s.flags = f; return s; }
+    constexpr ElementSpec source(word token, int axis = 0) const {
+        auto s = *this; s.sources[axis] = token; return s;
+    }
+    constexpr ElementSpec value(ElementCallback cb, int axis = 0) const {
+        auto s = *this; s.callbacks[axis] = cb; return s;
+    }
+    // Moving images and sliders: axis 0 is x, 1 is y. Sprites: 0 x shift, 1 y shift,
+    // 2 rotation.
+    constexpr ElementSpec value_x(ElementCallback cb) const { return value(cb, 0); }
+    constexpr ElementSpec value_y(ElementCallback cb) const { return value(cb, 1); }
+
+    // Needles.
+    constexpr ElementSpec pivot(std::int32_t px, std::int32_t py) const {
+        auto s = *this; s.tail.needle.pivot_x = px; s.tail.needle.pivot_y = py; return s;
+    }
+    template <std::size_t N>
+    constexpr ElementSpec map(NonlinearityEntry (&table)[N]) const {
+        static_assert(N >= 2, "a value map needs at least two points");
+        auto s = *this; s.tail.needle.table = table; s.tail.needle.table_count = N; return s;
+    }
+    constexpr ElementSpec limit(word degrees_per_update) const {
+        auto s = *this; s.tail.needle.max_degrees = degrees_per_update; return s;
+    }
+
+    // Strings.
+    template <std::size_t N>
+    constexpr ElementSpec buffer(char (&text)[N]) const {
+        auto s = *this; s.tail.string.text = text; s.tail.string.text_capacity = N; return s;
+    }
+    constexpr ElementSpec colours(word fg, word bg, word highlight = 0) const {
+        auto s = *this; s.tail.string.fg = fg; s.tail.string.bg = bg;
+        s.tail.string.highlight = highlight; return s;
+    }
+    constexpr ElementSpec align(word text_flags) const {
+        auto s = *this; s.tail.string.align = text_flags; return s;
+    }
+
+    // Moving images.
+    constexpr ElementSpec x_range(double lo, double hi) const {
+        auto s = *this; s.tail.moving.min_x = lo; s.tail.moving.max_x = hi; return s;
+    }
+    constexpr ElementSpec y_range(double lo, double hi) const {
+        auto s = *this; s.tail.moving.min_y = lo; s.tail.moving.max_y = hi; return s;
+    }
+
+    // Sprites.
+    constexpr ElementSpec centre(std::int32_t cx, std::int32_t cy) const {
+        auto s = *this; s.tail.sprite.centre_x = cx; s.tail.sprite.centre_y = cy; return s;
+    }
+    constexpr ElementSpec scale(int axis, double factor) const {
+        auto s = *this; s.tail.sprite.scale[axis] = factor; return s;
+    }
+    constexpr ElementSpec texture_scale(float sx, float sy) const {
+        auto s = *this; s.tail.sprite.texture_scale_x = sx; s.tail.sprite.texture_scale_y = sy;
+        return s;
+    }
+};
+
+constexpr ElementSpec background(word bitmap, word f = flags::background) {
+    ElementSpec s;
+    s.kind = ElementKind::static_image; s.bitmap = bitmap; s.flags = f;
+    return s;
+}
+
+constexpr ElementSpec static_image(word bitmap, std::int32_t x, std::int32_t y, word f = flags::overlay) {
+    ElementSpec s;
+    s.kind = ElementKind::static_image; s.bitmap = bitmap; s.x = x; s.y = y; s.flags = f;
+    return s;
+}
+
+constexpr ElementSpec icon(word bitmap, std::int32_t x, std::int32_t y, word f = flags::overlay) {
+    ElementSpec s;
+    s.kind = ElementKind::icon; s.bitmap = bitmap; s.x = x; s.y = y; s.flags = f;
+    return s;
+}
+
+// A needle at its pivot point (x, y) on the gauge.
+constexpr ElementSpec needle(word bitmap, std::int32_t x, std::int32_t y, word f = flags::overlay) {
+    ElementSpec s;
+    s.kind = ElementKind::needle; s.bitmap = bitmap; s.x = x; s.y = y; s.flags = f;
+    s.tail.needle = NeedleTail{};
+    return s;
+}
+
+// A text box; its callback formats into the buffer given with .buffer().
+constexpr ElementSpec text(std::int32_t x, std::int32_t y, word width, word height, word f = flags::text) {
+    ElementSpec s;
+    s.kind = ElementKind::string; s.bitmap = no_bitmap; s.x = x; s.y = y; s.flags = f;
+    s.tail.string = StringTail{};
+    s.tail.string.width = width;
+    s.tail.string.height = height;
+    s.tail.string.font = text_font;
+    s.tail.string.weight = text_weight;
+    s.tail.string.charset = text_charset;
+    s.tail.string.size = text_size;
+    s.tail.string.align = 0x6;
+    return s;
+}
+
+constexpr ElementSpec moving_image(word bitmap, word mask, std::int32_t x, std::int32_t y,
+                                   word f = flags::overlay) {
+    ElementSpec s;
+    s.kind = ElementKind::moving_image; s.bitmap = bitmap; s.x = x; s.y = y; s.flags = f;
+    s.tail.moving = MovingImageTail{};
+    s.tail.moving.mask = mask;
+    return s;
+}
+
+constexpr ElementSpec sprite(word bitmap, std::int32_t x, std::int32_t y, word f = flags::overlay) {
+    ElementSpec s;
+    s.kind = ElementKind::sprite; s.bitmap = bitmap; s.x = x; s.y = y; s.flags = f;
+    s.tail.sprite = SpriteTail{};
+    return s;
+}
+
+constexpr ElementSpec slider(word bitmap, std::int32_t x, std::int32_t y, word f = flags::overlay) {
+    ElementSpec s;
+    s.kind = ElementKind::slider; s.bitmap = bitmap; s.x = x; s.y = y; s.flags = f;
+    return s;
+}
+
+// ---- Chains ----------------------------------------------------------------------------
+
+enum class ChainShape {
+    linear,  // position k+1 is the only child of position k
+    fan,     // every later position is a child of position 0 (and has none of its own)
+};
+
+template <std::size_t N, ChainShape Shape>
+struct ChainSpec {
+    static_assert(N >= 1, "a chain starts with its background");
+    std::array<ElementSpec, N> elements;
+    static constexpr std::size_t size() { return N; }
+};
+
+template <class... E>
+constexpr ChainSpec<sizeof...(E), ChainShape::linear> make_chain(E... e) {
+    return {{e...}};
+}
+
+template <class... E>
+constexpr ChainSpec<sizeof...(E), ChainShape::fan> make_fan(E... e) {
+    return {{e...}};
+}
+
+// The elements of one gauge as the host receives them. Lives in writable static storage:
+// the callback sets hidden bits in it and the host owns the nonlinearity slots.
+template <std::size_t N, ChainShape Shape>
+struct ChainStorage {
+    static_assert(N <= 40, "chains are at most 40 elements long");
+    Element elements[N];
+    Element* links[Shape == ChainShape::linear ? N : 1][Shape == ChainShape::linear ? 2 : N];
+    Element* list[2];  // the record's element list: the first element, then NULL
+
+    constexpr ChainStorage(const ChainSpec<N, Shape>& spec, GaugeRecord* owner)
+        : elements{}, links{}, list{&elements[0], nullptr} {
+        for (std::size_t k = 0; k < N; ++k) {
+            const ElementSpec& s = spec.elements[k];
+            ElementHeader& h = elements[k].header;
+            h.kind = s.kind;
+            h.bitmap = s.bitmap;
+            h.x = s.x;
+            h.y = s.y;
+            h.flags = s.flags;
+            h.gauge = owner;
+            h.failures = no_failures;
+            for (int a = 0; a < 3; ++a) {
+                h.callbacks[a] = s.callbacks[a];
+                h.sources[a] = s.sources[a];
+                h.values[a] = 0.0;
+            }
+            elements[k].tail = s.tail;
+            h.children = nullptr;
+        }
+        if constexpr (Shape == ChainShape::linear) {
+            for (std::size_t k = 0; k + 1 < N; ++k) {
+                links[k][0] = &elements[k + 1];
+                links[k][1] = nullptr;
+                elements[k].header.children = links[k];
+            }
+        } else if constexpr (N > 1) {
+            for (std::size_t k = 1; k < N; ++k) links[0][k - 1] = &elements[k];
+            links[0][N - 1] = nullptr;
+            elements[0].header.children = links[0];
+        }
+    }
+};
+
+template <std::size_t N, ChainShape Shape>
+ChainStorage(const ChainSpec<N, Shape>&, GaugeRecord*) -> ChainStorage<N, Shape>;
+
+// ---- Run time --------------------------------------------------------------------------
+
+inline constexpr int max_chain = 40;
+
+inline void set_hidden(Element* e, bool hidden) {
+    if (!e) return;
+    if (hidden)
+        e->header.flags |= hidden_bit;
+    else
+        e->header.flags &= ~hidden_bit;
+}
+
+inline bool is_hidden(const Element* e) { return e && (e->header.flags & hidden_bit) != 0; }
+
+// Element callbacks of string elements write their text here, never past the capacity
+// the element carries.
+void format_text(Element* e, const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 2, 3)))
+#endif
+    ;
+
+// The chain of one gauge instance, reached through the record its callback receives.
+// Positions count elements in tree order from the first element of the element list.
+class Gauge {
+public:
+    explicit Gauge(GaugeRecord* record);
+
+    int size() const { return count_; }
+    GaugeRecord* record() const { return record_; }
+    Element* at(int position) const {
+        return position >= 0 && position < count_ ? at_[position] : nullptr;
+    }
+
+    void show(int position, bool shown = true) const { set_hidden(at(position), !shown); }
+    void hide(int position) const { set_hidden(at(position), true); }
+    bool shown(int position) const { Element* e = at(position); return e && !is_hidden(e); }
+
+    // Positions first..first+count-1 are the pictures of one switch: show the one at
+    // `index` and hide the others (an index outside the set hides them all).
+    void show_one_of(int first, int count, int index) const;
+
+    // The same switch drawn twice, a day set at day_first and a night set at
+    // night_first: the set that matches `night` shows `index`, the other is hidden.
+    void show_day_night(int day_first, int night_first, int count, int index, bool night) const;
+
+private:
+    GaugeRecord* record_;
+    Element* at_[max_chain];
+    int count_ = 0;
+};
+
+}  // namespace kt7m

@@ -1,0 +1,62 @@
+#include "host_services.h"
+
+#include <cstring>
+
+#include "exports.h"
+
+namespace kt7m::host {
+namespace {
+
+template <class Fn>
+Fn service(word slot_offset) {
+    auto* table = static_cast<void**>(ImportTable.entries[0].table);
+    return reinterpret_cast<Fn>(table[slot_index(slot_offset)]);
+}
+
+}  // namespace
+
+double read(TokenRecord& var) {
+    service<service_fn::ReadVariable>(slot::read_host_variable)(&var);
+    return var.value;
+}
+
+word read_word(TokenRecord& var) {
+    service<service_fn::ReadVariable>(slot::read_host_variable)(&var);
+    word low;
+    std::memcpy(&low, &var.value, sizeof low);  // the low word comes first (little-endian)
+    return low;
+}
+
+void send_key_event(word event_id, word value) {
+    service<service_fn::SendKeyEvent>(slot::send_key_event)(event_id, value);
+}
+
+void toggle_panel_window(word window_id) {
+    service<service_fn::ToggleWindow>(slot::toggle_panel_window)(window_id);
+}
+
+double get_named(const char* name) {
+    word id = service<service_fn::RegisterNamed>(slot::register_named_variable)(name);
+    return service<service_fn::GetNamed>(slot::get_named_variable)(id);
+}
+
+void set_named(const char* name, double value) {
+    word id = service<service_fn::RegisterNamed>(slot::register_named_variable)(name);
+    service<service_fn::SetNamed>(slot::set_named_variable)(id, value);
+}
+
+double evaluate(const char* expression) {
+    double result = 0.0;
+    service<service_fn::Evaluate>(slot::evaluate_expression)(expression, &result, 0, 0);
+    return result;
+}
+
+void chain_service(word slot_offset, Element* first) {
+    service<service_fn::ChainService>(slot_offset)(first);
+}
+
+void chain_service(word slot_offset, Element* first, word value) {
+    service<service_fn::ChainServiceArg>(slot_offset)(first, value);
+}
+
+}  // namespace kt7m::host

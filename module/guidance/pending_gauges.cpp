@@ -1,0 +1,38 @@
+// The flight guidance and flight instruments gauges not built yet.
+// Each has its record, its background and an empty mouse-area list; building a gauge
+// means writing its unit and deleting its line here.
+#include "framework/pending_gauge.h"
+
+namespace kt7m::gauges {
+
+// gauge, width (mm), callback, help id, background bitmap, background flags
+KT7M_PENDING_GAUGE(aprdy_kt7m, 231, not_built_yet, 0, 0x1860, 0x4001)
+KT7M_PENDING_GAUGE(ap_kt7m, 216, not_built_yet, 0, 0x1920, 0x4001)
+KT7M_PENDING_GAUGE(apseul_kt7m, 216, not_built_yet, 0, 0x1920, 0x4001)
+KT7M_PENDING_GAUGE(ias_kt7m, 206, not_built_yet, 0, 0x4330, 0x4001)
+KT7M_PENDING_GAUGE(fdadi_kt7m, 188, not_built_yet, 0xAB0D, 0x3720, 0x4001)
+KT7M_PENDING_GAUGE(hsi_kt7m, 210, not_built_yet, 0, 0x4000, 0x4001)
+KT7M_PENDING_GAUGE(fdsw_kt7m, 90, not_built_yet, 0, 0x3820, 0x4001)
+KT7M_PENDING_GAUGE(fdtrim_kt7m, 90, not_built_yet, 0, 0x3900, 0x4001)
+KT7M_PENDING_GAUGE(vmo_kt7m, 17, not_built_yet, 0, 0x4440, ::kt7m::hidden_bit | 0x7)
+KT7M_PENDING_GAUGE(alti_old_kt7m, 192, not_built_yet, 0, 0x4530, 0x4001)
+KT7M_PENDING_GAUGE(vor_kt7m, 181, not_built_yet, 0, 0x4260, 0x4001)
+KT7M_PENDING_GAUGE(adf_kt7m, 181, not_built_yet, 0, 0x4260, 0x4001)
+KT7M_PENDING_GAUGE(vsi_kt7m, 181, not_built_yet, 0, 0x4560, 0x4003)
+KT7M_PENDING_GAUGE(mach_kt7m, 123, not_built_yet, 0, 0x4400, 0x4003)
+KT7M_PENDING_GAUGE(turn_kt7m, 181, not_built_yet, 0, 0x4580, 0x4003)
+KT7M_PENDING_GAUGE(horiz_sec_kt7m, 340, not_built_yet, 0, 0x3920, 0x4001)
+KT7M_PENDING_GAUGE(ralt_kt7m, 210, not_built_yet, 0, 0x4450, 0x4001)
+KT7M_PENDING_GAUGE(dmeinst_kt7m, 136, not_built_yet, 0, 0x5010, 0x4001)
+KT7M_PENDING_GAUGE(tat_kt7m, 181, not_built_yet, 0, 0x5380, 0x3)
+KT7M_PENDING_GAUGE(compass_kt7m, 118, no_callback, 0xAB77, 0x5410, 0x1)
+KT7M_PENDING_GAUGE(omi_kt7m, 86, not_built_yet, 0, 0x5500, 0x4001)
+KT7M_PENDING_GAUGE(montre_kt7m, 256, not_built_yet, 0, 0x5570, 0x4001)
+KT7M_PENDING_GAUGE(raltmini_kt7m, 228, not_built_yet, 0, 0x4450, 0x4001)
+KT7M_PENDING_GAUGE(iasmini_kt7m, 206, ignore_events, 0, 0x4330, 0x4001)
+KT7M_PENDING_GAUGE(fdadimini_kt7m, 188, not_built_yet, 0xAB0D, 0x3720, 0x4001)
+KT7M_PENDING_GAUGE(hsimini_kt7m, 210, not_built_yet, 0, 0x4000, 0x4001)
+KT7M_PENDING_GAUGE(setalt_kt7m, 178, not_built_yet, 0, 0x6480, ::kt7m::hidden_bit | 0x3)
+KT7M_PENDING_GAUGE(altalert_kt7m, 15, not_built_yet, 0, 0x2630, ::kt7m::hidden_bit | 0x7)
+
+}  // namespace kt7m::gauges
