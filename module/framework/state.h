@@ -1,9 +1,9 @@
 // Module-wide state, shared and private, declared once per owner as an X-macro list:
 //
-//     #define ELEC_MAS_SW_STATE(X)   \
-//         X(u8, guard_open, 0)       \
-//         X(i16, battery_current, 0)
+//     #define ELEC_MAS_SW_STATE(X) X(u8, guard_open, 0) X(i16, battery_current, 0)
 //     KT7M_STATE(elec_mas_sw, ELEC_MAS_SW_STATE)
+//
+// (a longer list continues over several lines with a backslash at each line's end).
 //
 // The list yields the variables themselves (plain statics, initialised at load and never
 // reset) and a table of (name, type, address, initial value) that the inspection build
