@@ -1,0 +1,110 @@
+// The simulator's side of the world: host variables by token, named variables,
+// calculator expressions, panel windows, the log of what the module asked for, and the
+// reactions to key events that make the module's mirroring loops settle.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "framework/host_formats.h"
+
+namespace panelhost {
+
+struct KeyEventSent {
+    std::uint32_t id;
+    std::uint32_t value;
+};
+
+enum class WindowAction { toggle, open, close };
+
+struct WindowCommand {
+    WindowAction action;
+    std::uint32_t window;
+    bool from_service;  // the toggle_panel_window service rather than a key event
+};
+
+// What the module did since the log was last cleared.
+struct EventLog {
+    std::vector<KeyEventSent> keys;
+    std::vector<WindowCommand> windows;
+    void clear() { keys.clear(); windows.clear(); }
+};
+
+class HostModel;
+// A reaction runs when the host processes a key event, with the event's value.
+using KeyReaction = std::function<void(HostModel& host, std::uint32_t value)>;
+
+class HostModel {
+public:
+    HostModel();
+
+    // ---- Host variables (tokens). Word tokens hold an integer in the low 32-bit word of
+    // the value field and 0 in the high word; set() stores them that way (truncated,
+    // saturated) and get() returns that integer as a double.
+    double get(std::uint32_t token) const;
+    void set(std::uint32_t token, double value);
+    bool is_word(std::uint32_t token) const;
+    // Fills a token record as the read_host_variable service does.
+    void read_into(kt7m::TokenRecord& record) const;
+    // The value an element's source shows: the variable, or its integer for word tokens.
+    double source_value(std::uint32_t token) const { return get(token); }
+
+    // ---- Named variables: registered on first use; unset ones read 0.
+    std::uint32_t register_named(std::string_view name);
+    double get_named(std::uint32_t id) const;
+    void set_named(std::uint32_t id, double value);
+    double named(std::string_view name) const;
+    void set_named(std::string_view name, double value);
+
+    // ---- Calculator expressions: the value a script gave, else 0.
+    double evaluate(std::string_view text) const;
+    void set_expression(std::string_view text, double value);
+
+    // ---- Panel windows.
+    bool window_open(std::uint32_t id) const;
+    void set_window(std::uint32_t id, bool open);
+    void apply(const WindowCommand& command);
+    const std::map<std::uint32_t, bool>& windows() const { return windows_; }
+
+    // ---- Key events. send() logs the event and queues it; process() runs the queued
+    // events' reactions in order (the host does this before the next frame). Window key
+    // events always act; other reactions only while the host is active.
+    void send(std::uint32_t id, std::uint32_t value);
+    void process();
+    void on_key(std::uint32_t id, KeyReaction reaction);
+    void set_passive(bool passive) { passive_ = passive; }
+    bool passive() const { return passive_; }
+
+    // The log that scripts' expect lines look at.
+    EventLog& log() { return log_; }
+    const EventLog& log() const { return log_; }
+    // Every key event since the model was made, for --trace.
+    std::uint64_t key_events_sent() const { return keys_total_; }
+
+private:
+    std::unordered_map<std::uint32_t, std::uint64_t> raw_;  // token -> value field bits
+    std::vector<std::string> named_names_;
+    std::vector<double> named_values_;
+    std::unordered_map<std::string, std::uint32_t> named_ids_;
+    std::unordered_map<std::string, double> expressions_;
+    std::map<std::uint32_t, bool> windows_;
+    std::unordered_map<std::uint32_t, std::vector<KeyReaction>> reactions_;
+    std::vector<KeyEventSent> queue_;
+    EventLog log_;
+    bool passive_ = false;
+    std::uint64_t keys_total_ = 0;
+};
+
+// The service table handed to modules. Its functions act on the model made current with
+// bind_services(); there is one current model per process, as there is one simulator.
+void* service_table();
+void bind_services(HostModel* model);
+HostModel* bound_model();
+
+}  // namespace panelhost

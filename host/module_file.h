@@ -1,0 +1,68 @@
+// A gauge module loaded the way the simulator loads one: a private copy of the file is
+// opened (so every ModuleFile starts from the module's initial state, since module state
+// is static and never reset), the two data symbols are found, ImportTable entry 0 is
+// filled with the host's service table and the init hook is called. The destructor calls
+// the deinit hook, unloads the library and removes the copy.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/host_formats.h"
+#include "framework/inspection.h"
+
+namespace panelhost {
+
+// One variable of the module's state, found by name through the inspection build.
+struct StateRef {
+    const kt7m::StateVar* var = nullptr;
+    const char* owner = nullptr;
+
+    double get() const;
+    // Integers take the value truncated toward zero, saturated at the type's limits
+    // (NaN gives 0).
+    void set(double value) const;
+    const char* type_name() const;  // "u8", "i16", "f64", ...
+};
+
+class ModuleFile {
+public:
+    // Returns null and sets *error (a readable sentence) when the file cannot be loaded
+    // or lacks Linkage or ImportTable.
+    static std::unique_ptr<ModuleFile> open(const std::string& path, void* service_table,
+                                            std::string* error);
+    ~ModuleFile();
+    ModuleFile(const ModuleFile&) = delete;
+    ModuleFile& operator=(const ModuleFile&) = delete;
+
+    const std::string& path() const { return path_; }
+    kt7m::LinkageFormat& linkage() const { return *linkage_; }
+    kt7m::ImportTableFormat& import_table() const { return *import_table_; }
+
+    // The records of Linkage up to its NULL.
+    const std::vector<kt7m::GaugeRecord*>& gauges() const { return gauges_; }
+    // By own name ("elec_mas_sw_kt7m") or registered name ("dorvelin elec_mas_sw_kt7m").
+    kt7m::GaugeRecord* gauge(std::string_view name) const;
+    static std::string_view own_name(const kt7m::GaugeRecord& record);
+
+    // Null for a module without the inspection entry (the shipped file).
+    const kt7m::Inspection* inspection() const { return inspection_; }
+    std::optional<StateRef> state(std::string_view name) const;
+    const std::vector<StateRef>& state_vars() const { return state_; }
+
+private:
+    ModuleFile() = default;
+    std::string path_;
+    std::string copy_path_;
+    void* handle_ = nullptr;
+    kt7m::LinkageFormat* linkage_ = nullptr;
+    kt7m::ImportTableFormat* import_table_ = nullptr;
+    const kt7m::Inspection* inspection_ = nullptr;
+    std::vector<kt7m::GaugeRecord*> gauges_;
+    std::vector<StateRef> state_;  // sorted by name
+};
+
+}  // namespace panelhost

@@ -1,0 +1,120 @@
+// The panel: gauge instances in windows, the update loop and the mouse.
+//
+// Every instance gets its own copy of its gauge record and element chain (hidden bits and
+// text buffers belong to the instance; the module's private state does not). Service
+// event 2 goes to an instance when it is placed, 6 on every update, 12 when the panel is
+// torn down. Every placed instance is updated and drawn every update, whether or not its
+// window is open.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/host_formats.h"
+#include "host_model.h"
+#include "module_file.h"
+#include "panel_config.h"
+
+namespace panelhost {
+
+inline constexpr int updates_per_second = 18;
+
+// What one element showed in the last drawing pass.
+struct DrawnElement {
+    bool drawn = false;        // hidden bit clear at that pass
+    double values[3] = {};     // per axis: callback result, else the source's value
+    bool has_value[3] = {};
+    std::string text;          // string elements
+};
+
+class Instance {
+public:
+    const std::string& gauge_name() const { return name_; }
+    kt7m::GaugeRecord& record() { return record_; }
+    std::uint32_t window() const { return window_; }
+    int x() const { return x_; }
+    int y() const { return y_; }
+
+    int size() const { return static_cast<int>(elements_.size()); }
+    // The instance's element at chain position k (tree order), or null.
+    kt7m::Element* element(int position);
+    bool hidden(int position) const;
+    const DrawnElement* drawn(int position) const;
+
+private:
+    friend class Panel;
+    std::string name_;
+    kt7m::GaugeRecord record_{};
+    std::vector<std::unique_ptr<kt7m::Element>> elements_;       // tree order
+    std::vector<std::unique_ptr<kt7m::Element*[]>> child_lists_;
+    std::vector<std::unique_ptr<char[]>> texts_;
+    kt7m::Element* element_list_[2] = {nullptr, nullptr};
+    std::vector<DrawnElement> drawn_;
+    std::uint32_t window_ = 0;
+    int x_ = 0, y_ = 0;
+};
+
+enum class MouseButton { left, right, over };
+
+struct ClickResult {
+    bool handled = false;  // an area took it
+    int area_index = -1;   // index in the mouse-area list
+    std::uint32_t area_flags = 0;
+    int calls = 0;         // handler calls made
+};
+
+class Panel {
+public:
+    // The host model is bound to the service table for as long as the panel lives.
+    Panel(ModuleFile& module, HostModel& host);
+    ~Panel();  // event 12 to every instance, in reverse order of placing
+    Panel(const Panel&) = delete;
+    Panel& operator=(const Panel&) = delete;
+
+    // Places an instance of the gauge (own or registered name) and sends it event 2.
+    // Returns null when the module has no such gauge.
+    Instance* place(std::string_view gauge, std::uint32_t window = 0, int x = 0, int y = 0);
+    // Places every gauge of the configuration that names this module; windows marked
+    // visible start open. Returns the placements it could not make, as error lines.
+    std::vector<PanelConfigError> place_all(const PanelConfig& config, std::string_view module_name = "kt7mpnl1");
+
+    Instance* find(std::string_view gauge);  // first instance
+    const std::vector<std::unique_ptr<Instance>>& instances() const { return instances_; }
+
+    // One update: event 6 to every instance in placing order, the host processes queued
+    // key events, the drawing pass asks every shown element for its values, and last
+    // tick18 advances by one and elapsed_seconds by 1/18.
+    void update();
+    void run(int updates);
+    std::uint64_t updates_done() const { return updates_; }
+
+    // What the module sent during the last update (for traces), and a hook called after
+    // every update.
+    const EventLog& last_update() const { return last_update_; }
+    void set_observer(std::function<void(Panel&)> after_update) { observer_ = std::move(after_update); }
+
+    // Mouse on an instance, in gauge pixels. The first type-2 area in list order whose box
+    // holds the point and whose flags answer the button gets the call; no update runs. A
+    // left click on an area with flags 0x20200000 held for `hold` updates calls the
+    // handler before each of those updates (repeats carry the repeat bit); any other area
+    // is called once and then the updates run.
+    ClickResult click(Instance& instance, int x, int y, MouseButton button = MouseButton::left, int hold = 0);
+
+    ModuleFile& module() { return module_; }
+    HostModel& host() { return host_; }
+
+private:
+    void draw(Instance& instance);
+    ModuleFile& module_;
+    HostModel& host_;
+    std::vector<std::unique_ptr<Instance>> instances_;
+    std::uint64_t updates_ = 0;
+    EventLog last_update_;
+    std::function<void(Panel&)> observer_;
+};
+
+}  // namespace panelhost

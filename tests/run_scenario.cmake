@@ -1,0 +1,22 @@
+# Runs one scenario script with panelhost and checks its exit status against the one the
+# script announces ("# exit: N", default 0).
+file(STRINGS ${SCRIPT} header REGEX "^# (exit|module|panel):")
+set(expected 0)
+set(module ${MODULE})
+set(panel_args)
+foreach(line IN LISTS header)
+  if(line MATCHES "^# exit: *([0-9]+)")
+    set(expected ${CMAKE_MATCH_1})
+  elseif(line MATCHES "^# module: *test")
+    set(module ${TEST_MODULE})
+  elseif(line MATCHES "^# panel: *(.+)$")
+    get_filename_component(dir ${SCRIPT} DIRECTORY)
+    set(panel_args --panel ${dir}/${CMAKE_MATCH_1})
+  endif()
+endforeach()
+execute_process(COMMAND ${PANELHOST} --module ${module} ${panel_args} --script ${SCRIPT}
+  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message("${out}${err}")
+if(NOT status STREQUAL expected)
+  message(FATAL_ERROR "panelhost exited with ${status}, expected ${expected}")
+endif()
