@@ -83,13 +83,13 @@ template <const GaugeEvents& Events>
 void KT7M_CALL on_events(GaugeRecord* record, word event, std::uintptr_t datum) {
     switch (event) {
         case service::install:
-            if (Events.install) Events.install(Gauge{record}, datum);
+            if constexpr (Events.install != nullptr) Events.install(Gauge{record}, datum);
             break;
         case service::update:
-            if (Events.update) Events.update(Gauge{record});
+            if constexpr (Events.update != nullptr) Events.update(Gauge{record});
             break;
         case service::kill:
-            if (Events.kill) Events.kill(Gauge{record});
+            if constexpr (Events.kill != nullptr) Events.kill(Gauge{record});
             break;
         default:
             break;

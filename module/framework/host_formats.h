@@ -194,7 +194,7 @@ struct NonlinearityEntry {
     std::int32_t x;
     std::int32_t y;
     double value;
-    std::uint8_t host_reserved[8];
+    std::uint8_t host_reserved[8] = {};
 };
 
 struct NeedleTail {
