@@ -43,6 +43,7 @@ namespace {
 
 void BM_UpdateEveryGauge(benchmark::State& state) {
     std::string error;
+    const std::uint64_t at_start = allocations.load();
     panelhost::HostModel host;
     auto module = panelhost::ModuleFile::open(KT7M_MODULE_PATH, panelhost::service_table(), &error);
     if (!module) {
@@ -52,6 +53,8 @@ void BM_UpdateEveryGauge(benchmark::State& state) {
     panelhost::Panel panel(*module, host);
     for (kt7m::GaugeRecord* record : module->gauges()) panel.place(panelhost::ModuleFile::own_name(*record));
     panel.update();  // the first update may size its buffers
+    // Loading and placing allocate; seeing them counted shows the hook is in place.
+    state.counters["allocs_setup"] = static_cast<double>(allocations.load() - at_start);
 
     std::uint64_t before = allocations.load();
     std::uint64_t updates = 0;

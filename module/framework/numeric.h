@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "host_formats.h"
+
 namespace kt7m {
 
 template <std::integral T>
