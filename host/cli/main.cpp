@@ -1,0 +1,416 @@
+// panelhost: loads a gauge module the way the simulator does, places the gauges of a
+// panel.cfg, and runs a scenario script, a number of updates, or a short demonstration
+// run with a summary of what the cockpit did.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
+#include "catalog.h"
+#include "host_model.h"
+#include "module_file.h"
+#include "panel.h"
+#include "panel_config.h"
+#include "scenario.h"
+#include "scenario_parse.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace panelhost;
+
+constexpr int status_ok = 0;
+constexpr int status_usage = 2;
+constexpr int demo_updates = 5 * updates_per_second;
+
+constexpr const char usage_text[] =
+    "usage: panelhost [--module FILE] [--panel FILE] [--script FILE] [--frames N]\n"
+    "                 [--watch VAR,...] [--trace FILE] [--passive] [--list WHAT]\n"
+    "\n"
+    "  --module FILE    the gauge module (default: kt7mpnl1-inspect.gau beside panelhost,\n"
+    "                   else kt7mpnl1.gau)\n"
+    "  --panel FILE     the panel configuration (default: aircraft/panel/panel.cfg beside\n"
+    "                   panelhost; without one every gauge is placed once)\n"
+    "  --script FILE    run a scenario script; the exit status is its result\n"
+    "  --frames N       run N updates and print a summary\n"
+    "  --watch VAR,...  variables written to the trace on every update: aircraft-state or\n"
+    "                   host variable names, named:NAME for a named variable\n"
+    "  --trace FILE     one JSON object per update (\"-\" for standard output)\n"
+    "  --passive        the host does not react to key events (window commands still act)\n"
+    "  --list WHAT      gauges, state, tokens or keys, then exit\n"
+    "  --help           this text\n"
+    "\n"
+    "With neither --script nor --frames, runs the cockpit for 5 seconds (90 updates) and\n"
+    "prints a summary.\n"
+    "Exit status: 0 ok, 1 an expectation failed, 2 a script or usage error.\n";
+
+struct Args {
+    std::optional<std::string> module, panel, script, trace, list;
+    std::optional<int> frames;
+    std::vector<std::string> watch;
+    bool passive = false;
+    bool help = false;
+};
+
+int usage_error(const std::string& message) {
+    std::cerr << "panelhost: " << message << "\n\n" << usage_text;
+    return status_usage;
+}
+
+int error(const std::string& message) {
+    std::cerr << "panelhost: " << message << '\n';
+    return status_usage;
+}
+
+// Fills `args`; returns an error sentence, or an empty string.
+std::string parse_args(int argc, char** argv, Args& args) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::optional<std::string> inline_value;
+        if (arg.starts_with("--")) {
+            const auto eq = arg.find('=');
+            if (eq != std::string::npos) {
+                inline_value = arg.substr(eq + 1);
+                arg.resize(eq);
+            }
+        }
+        const auto value = [&]() -> std::optional<std::string> {
+            if (inline_value) return inline_value;
+            if (i + 1 < argc) return std::string(argv[++i]);
+            return std::nullopt;
+        };
+        const auto flag = [&](bool& target) {
+            if (inline_value) return false;
+            target = true;
+            return true;
+        };
+        std::optional<std::string>* target = nullptr;
+        if (arg == "--help" || arg == "-h") {
+            if (!flag(args.help)) return arg + " takes no value";
+            continue;
+        }
+        if (arg == "--passive") {
+            if (!flag(args.passive)) return arg + " takes no value";
+            continue;
+        }
+        if (arg == "--module") target = &args.module;
+        else if (arg == "--panel") target = &args.panel;
+        else if (arg == "--script") target = &args.script;
+        else if (arg == "--trace") target = &args.trace;
+        else if (arg == "--list") target = &args.list;
+        else if (arg != "--frames" && arg != "--watch") {
+            return arg.starts_with("-") ? "unknown option " + arg : "unexpected argument " + arg;
+        }
+        const auto v = value();
+        if (!v) return arg + " needs a value";
+        if (v->empty()) return arg + " needs a value, not an empty one";
+        if (target) {
+            *target = *v;
+        } else if (arg == "--frames") {
+            const auto n = script::parse_integer(*v, 0, 0x7fffffff, "the count");
+            if (!n) return "--frames: " + n.error;
+            args.frames = static_cast<int>(n.value);
+        } else {
+            std::stringstream list(*v);
+            std::string name;
+            while (std::getline(list, name, ',')) {
+                if (name.empty()) return "--watch: an empty name in " + *v;
+                args.watch.push_back(name);
+            }
+        }
+    }
+    if (args.list && *args.list != "gauges" && *args.list != "state" && *args.list != "tokens" &&
+        *args.list != "keys")
+        return "--list takes gauges, state, tokens or keys, not " + *args.list;
+    if (args.list && (args.script || args.frames)) return "--list goes with neither --script nor --frames";
+    if (args.script && args.frames) return "--script and --frames do not go together";
+    return {};
+}
+
+fs::path executable_dir(const char* argv0) {
+    std::error_code ec;
+#if defined(_WIN32)
+    wchar_t buf[MAX_PATH * 4];
+    const DWORD n = GetModuleFileNameW(nullptr, buf, static_cast<DWORD>(std::size(buf)));
+    if (n > 0 && n < std::size(buf)) return fs::path(std::wstring(buf, n)).parent_path();
+#else
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) return self.parent_path();
+#endif
+    const fs::path p = fs::absolute(argv0 ? fs::path(argv0) : fs::path(), ec);
+    return ec ? fs::current_path(ec) : p.parent_path();
+}
+
+bool exists(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+// ---- --list --------------------------------------------------------------------------------
+
+void list_tokens() {
+    std::printf("%-6s %-32s %s\n", "token", "name", "kind");
+    for (const TokenInfo& t : host_variables())
+        std::printf("%-6u %-32s %s\n", static_cast<unsigned>(t.token), t.name, t.is_word ? "word" : "real");
+}
+
+void list_keys() {
+    std::printf("%-9s %s\n", "id", "name");
+    for (const KeyEventInfo& k : key_events()) std::printf("0x%-7x %s\n", static_cast<unsigned>(k.id), k.name);
+}
+
+void list_gauges(const ModuleFile& module) {
+    std::printf("%-5s %-28s %-38s %5s %s\n", "index", "name", "registered name", "width", "callback");
+    int index = 0;
+    for (const kt7m::GaugeRecord* r : module.gauges()) {
+        const std::string own(ModuleFile::own_name(*r));
+        std::printf("%-5d %-28s %-38s %5u %s\n", index++, own.c_str(), r->name ? r->name : "(none)",
+                    static_cast<unsigned>(r->default_width), r->callback ? "yes" : "none");
+    }
+}
+
+int list_state(const ModuleFile& module) {
+    if (!module.inspection())
+        return error(module.path() + " has no state inspection (the shipped build); load kt7mpnl1-inspect.gau");
+    std::printf("%-36s %-4s %14s %14s  %s\n", "name", "type", "initial", "current", "owner");
+    for (const StateRef& s : module.state_vars())
+        std::printf("%-36s %-4s %14s %14s  %s\n", s.var->name, s.type_name(),
+                    script::format_number(s.var->initial).c_str(), script::format_number(s.get()).c_str(),
+                    s.owner ? s.owner : "?");
+    return status_ok;
+}
+
+// ---- The summary ---------------------------------------------------------------------------
+
+bool same_module(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+struct Placement {
+    const PanelConfig* config = nullptr;  // null: every gauge placed once
+    std::vector<std::string> module_names;
+};
+
+void print_summary(Panel& panel, const Placement& placement, const std::string& panel_path, int updates,
+                   const std::vector<std::string>& watch) {
+    ModuleFile& module = panel.module();
+    HostModel& host = panel.host();
+    std::printf("module   %s: %zu gauges", module.path().c_str(), module.gauges().size());
+    if (module.inspection())
+        std::printf(", %zu state variables\n", module.state_vars().size());
+    else
+        std::printf(" (shipped build: no state inspection)\n");
+
+    if (placement.config) {
+        std::printf("panel    %s: %zu instances\n", panel_path.c_str(), panel.instances().size());
+        // Windows with gauges one a line; the empty ones together.
+        std::string empty_open, empty_closed;
+        for (const PanelWindow& w : placement.config->windows) {
+            int placed = 0;
+            for (const GaugePlacement& g : w.gauges) {
+                const bool ours = std::any_of(placement.module_names.begin(), placement.module_names.end(),
+                                              [&](const std::string& m) { return same_module(m, g.module); });
+                if (ours && module.gauge(g.gauge)) ++placed;
+            }
+            const std::string ident = w.ident ? std::to_string(w.ident) : w.ident_text;
+            const bool open = w.ident ? host.window_open(w.ident) : w.visible;
+            if (placed == 0) {
+                (open ? empty_open : empty_closed) += " " + ident;
+                continue;
+            }
+            std::printf("         %-10s %-24s %3d gauge%s, %s\n", ident.c_str(), ("\"" + w.title + "\"").c_str(),
+                        placed, placed == 1 ? "" : "s", open ? "open" : "closed");
+        }
+        if (!empty_open.empty()) std::printf("         open, no gauges of this module:%s\n", empty_open.c_str());
+        if (!empty_closed.empty()) std::printf("         closed, no gauges of this module:%s\n", empty_closed.c_str());
+    } else {
+        std::printf("panel    every gauge placed once: %zu instances\n", panel.instances().size());
+    }
+
+    std::printf("ran      %d updates (%.4g s of simulated time), tick18 now %s\n", updates,
+                static_cast<double>(updates) / updates_per_second, script::format_number(host.get(1)).c_str());
+
+    const EventLog& log = host.log();
+    std::map<std::uint32_t, int> by_id;
+    for (const KeyEventSent& k : log.keys) ++by_id[k.id];
+    std::vector<std::pair<int, std::uint32_t>> ranked;
+    for (const auto& [id, n] : by_id) ranked.emplace_back(n, id);
+    std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    std::printf("keys     %zu key events, %zu kinds\n", log.keys.size(), by_id.size());
+    for (std::size_t i = 0; i < ranked.size() && i < 8; ++i) {
+        const KeyEventInfo* info = key_event(ranked[i].second);
+        std::printf("         %6d  %s (0x%x)\n", ranked[i].first, info ? info->name : "?",
+                    static_cast<unsigned>(ranked[i].second));
+    }
+    if (ranked.size() > 8) std::printf("         ... and %zu more kinds\n", ranked.size() - 8);
+
+    std::printf("windows  %zu window commands\n", log.windows.size());
+    for (std::size_t i = 0; i < log.windows.size() && i < 8; ++i) {
+        const WindowCommand& w = log.windows[i];
+        const char* action = w.action == WindowAction::open ? "open"
+                             : w.action == WindowAction::close ? "close" : "toggle";
+        std::printf("         %s %u%s\n", action, static_cast<unsigned>(w.window),
+                    w.from_service ? "" : " (key event)");
+    }
+    if (log.windows.size() > 8) std::printf("         ... and %zu more\n", log.windows.size() - 8);
+
+    if (module.inspection()) {
+        static constexpr const char* interesting[] = {
+            "start_configuration", "essential_bus_powered", "dc_power_available", "dc_source_switch",
+            "battery_charge",      "pp21_powered",          "green_pressure",     "blue_pressure",
+            "red_pressure",        "night_lighting",
+        };
+        std::string line;
+        int on_line = 0;
+        std::printf("state   ");
+        for (const char* name : interesting) {
+            const auto ref = module.state(name);
+            if (!ref) continue;
+            if (on_line == 4) {
+                std::printf("\n        ");
+                on_line = 0;
+            }
+            std::printf(" %s=%s", name, script::format_number(ref->get()).c_str());
+            ++on_line;
+        }
+        std::printf("\n");
+    }
+    if (!watch.empty()) {
+        std::printf("watch   ");
+        for (const std::string& w : watch) {
+            double v = 0;
+            if (w.starts_with("named:")) v = host.named(w.substr(6));
+            else if (auto ref = module.state(w)) v = ref->get();
+            else if (const TokenInfo* t = host_variable(w)) v = host.get(t->token);
+            std::printf(" %s=%s", w.c_str(), script::format_number(v).c_str());
+        }
+        std::printf("\n");
+    }
+}
+
+int run(int argc, char** argv) {
+    Args args;
+    if (const std::string e = parse_args(argc, argv, args); !e.empty()) return usage_error(e);
+    if (args.help) {
+        std::cout << usage_text;
+        return status_ok;
+    }
+    if (args.list == "tokens") {
+        list_tokens();
+        return status_ok;
+    }
+    if (args.list == "keys") {
+        list_keys();
+        return status_ok;
+    }
+
+    const fs::path dir = executable_dir(argc > 0 ? argv[0] : nullptr);
+    std::string module_path;
+    if (args.module) {
+        module_path = *args.module;
+    } else {
+        module_path = (dir / "kt7mpnl1-inspect.gau").string();
+        if (!exists(module_path)) module_path = (dir / "kt7mpnl1.gau").string();
+    }
+
+    HostModel host;
+    bind_services(&host);
+    std::string load_error;
+    std::unique_ptr<ModuleFile> module = ModuleFile::open(module_path, service_table(), &load_error);
+    if (!module) return error(load_error);
+    for (const std::string& d : module->duplicate_state_names())
+        std::cerr << "panelhost: warning: " << module->path() << ": state variable declared twice: " << d << '\n';
+
+    if (args.list == "gauges") {
+        list_gauges(*module);
+        return status_ok;
+    }
+    if (args.list == "state") return list_state(*module);
+
+    // Placement.
+    Panel panel(*module, host);
+    const std::string panel_path = args.panel ? *args.panel : (dir / "aircraft" / "panel" / "panel.cfg").string();
+    std::optional<PanelConfig> config;
+    Placement placement;
+    placement.module_names = {"kt7mpnl1"};
+    const std::string stem = fs::path(module_path).stem().string();
+    if (!same_module(stem, "kt7mpnl1")) placement.module_names.push_back(stem);
+    if (args.panel || exists(panel_path)) {
+        std::string config_error;
+        config = load_panel_config(panel_path, &config_error);
+        if (!config) return error(config_error.empty() ? "cannot read " + panel_path : config_error);
+        for (const PanelConfigError& e : config->errors)
+            std::cerr << panel_path << ':' << e.line << ": warning: " << e.message << '\n';
+        bool placement_failed = false;
+        for (const std::string& name : placement.module_names) {
+            for (const PanelConfigError& e : panel.place_all(*config, name)) {
+                std::cerr << panel_path << ':' << e.line << ": " << (args.script ? "error" : "warning") << ": "
+                          << e.message << '\n';
+                placement_failed = true;
+            }
+        }
+        if (placement_failed && args.script) return status_usage;
+        placement.config = &*config;
+    } else {
+        std::cerr << "panelhost: note: no " << panel_path << "; every gauge of the module is placed once\n";
+        for (kt7m::GaugeRecord* r : module->gauges()) panel.place(ModuleFile::own_name(*r));
+    }
+    host.set_passive(args.passive);
+
+    // The trace.
+    std::ofstream trace_file;
+    std::ostream* trace = nullptr;
+    if (args.trace) {
+        if (*args.trace == "-") {
+            trace = &std::cout;
+        } else {
+            trace_file.open(*args.trace, std::ios::binary | std::ios::trunc);
+            if (!trace_file) return error("cannot write the trace " + *args.trace);
+            trace = &trace_file;
+        }
+    }
+
+    ScenarioOptions options;
+    options.watch = args.watch;
+    options.trace = trace;
+    options.out = &std::cout;
+
+    if (args.script) {
+        std::ifstream in(*args.script, std::ios::binary);
+        if (!exists(*args.script) || !in) return error("cannot read the script " + *args.script);
+        std::ostringstream text;
+        text << in.rdbuf();
+        const ScenarioStatus status = run_scenario(text.str(), *args.script, panel, options);
+        std::cout.flush();
+        if (trace_file.is_open()) trace_file.close();
+        return static_cast<int>(status);
+    }
+
+    const int updates = args.frames ? *args.frames : demo_updates;
+    const ScenarioStatus status =
+        run_scenario("frames " + std::to_string(updates), "panelhost", panel, options);
+    if (status != ScenarioStatus::passed) return static_cast<int>(status);
+    print_summary(panel, placement, panel_path, updates, args.watch);
+    return status_ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return run(argc, argv); }

@@ -1,0 +1,747 @@
+// The scenario runner. A script runs in two passes: the first turns every line into a
+// command and resolves every name (gauges on the panel, chain positions, aircraft-state
+// and host variables, key events), so a script error is reported, for every bad line at
+// once, before anything has run; the second executes the commands.
+//
+// Choices a script writer can rely on:
+// - `seconds S` runs S * 18 updates rounded to the nearest update (halves up); a
+//   positive S always runs at least one update.
+// - A failing expectation is reported ("name:LINE: expected ..., seen ...") and the
+//   script goes on, so one run shows every failure; the status is then 1.
+// - `expect NAME` and `print NAME` take an aircraft-state variable, or else a host
+//   variable by its catalogue name; `print "NAME"` prints a named variable.
+// - Host variables and key events are given by catalogue name or by number (decimal or
+//   0x...); a number the catalogue does not list is an error, like an unknown name.
+// - `state` values must fit the variable: a whole number inside the range of an integer
+//   variable, any finite number for a float.
+// - `expect-visible`/`expect-hidden` look at the element's hidden bit as it is now (what
+//   the next drawing pass shows, and after an update what the last one showed), so they
+//   also work before the first update. `expect-value`/`expect-text` look only at what the
+//   last drawing pass recorded and never call an element callback.
+// - A click that no mouse area takes is not a failure; the runner notes it.
+// - The trace has one JSON line per update, written after it: "update" counts the
+//   panel's updates, "tick18" is the value the next update will see, "watch" holds NaN
+//   and infinities as null.
+// - There is no sound device in this build: `expect-sound` is checked for syntax and
+//   then always fails, saying so.
+#include "scenario.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ostream>
+#include <sstream>
+#include <string_view>
+
+#include "catalog.h"
+#include "scenario_parse.h"
+
+namespace panelhost {
+namespace {
+
+using script::Compare;
+using script::format_number;
+using script::quote;
+using script::Word;
+
+// The sounds the module can play, by resource name.
+constexpr const char* sound_names[] = {
+    "CLICK",      "HI",         "LO",         "GONGMONO",    "KLAXONCONT",
+    "SONNERIE",   "BRAKESSND",  "CRECELLE",   "KLAXONGEAR",  "CACHEMETAL",
+    "V80KTS",     "V1KTS",      "VRKTS",      "AIRCOND",     "AIRCONDENT",
+    "AIRCONDSORT", "GPWSGLIDESLOPE", "GPWSPULLUP", "ALTRE",
+};
+
+constexpr std::string_view no_sound_device = "no sound device is recorded in this build";
+
+std::string hex(std::uint32_t v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%x", v);
+    return buf;
+}
+
+std::string key_label(std::uint32_t id) {
+    const KeyEventInfo* k = key_event(id);
+    return k ? std::string(k->name) + " (" + hex(id) + ")" : hex(id);
+}
+
+const char* kind_name(kt7m::ElementKind kind) {
+    switch (kind) {
+        case kt7m::ElementKind::static_image: return "a static image";
+        case kt7m::ElementKind::needle: return "a needle";
+        case kt7m::ElementKind::string: return "a string";
+        case kt7m::ElementKind::slider: return "a slider";
+        case kt7m::ElementKind::icon: return "an icon";
+        case kt7m::ElementKind::moving_image: return "a moving image";
+        case kt7m::ElementKind::sprite: return "a sprite";
+    }
+    return "an element of unknown kind";
+}
+
+const char* axis_name(int axis) {
+    switch (axis) {
+        case 0: return "x";
+        case 1: return "y";
+        default: return "r";
+    }
+}
+
+// Something a script reads: an aircraft-state variable, a host variable, or a named one.
+struct Subject {
+    enum class Kind { state, host, named } kind = Kind::host;
+    StateRef state;
+    std::uint32_t token = 0;
+    std::string name;
+
+    double get(const HostModel& host) const {
+        switch (kind) {
+            case Kind::state: return state.get();
+            case Kind::host: return host.get(token);
+            case Kind::named: return host.named(name);
+        }
+        return 0;
+    }
+    std::string label() const { return kind == Kind::named ? "named " + quote(name) : name; }
+};
+
+enum class Op {
+    frames, click, set, named, expr, state, window, host,
+    expect, expect_key, expect_no_key, expect_sound, expect_visible, expect_hidden,
+    expect_value, expect_text, expect_window, expect_named, print,
+};
+
+struct Command {
+    int line = 0;
+    Op op = Op::frames;
+    long long count = 0;        // updates (frames, seconds), hold
+    double value = 0;           // set, named, expr, state, expect*
+    bool has_value = false;     // expect-key VALUE
+    std::uint32_t id = 0;       // token, key event, window
+    std::string text;           // named/expr text, expected text, sound name and state
+    std::vector<Subject> subjects;
+    Instance* instance = nullptr;
+    std::string gauge;
+    int position = 0, axis = 0;
+    int x = 0, y = 0;
+    MouseButton button = MouseButton::left;
+    Compare compare = Compare::eq;
+    WindowAction window_action = WindowAction::toggle;
+    bool flag = false;          // host passive; expect-window open
+};
+
+struct Usage {
+    std::string_view command;
+    std::size_t min_args, max_args;  // words after the command
+    std::string_view form;
+};
+
+constexpr Usage usages[] = {
+    {"frames", 1, 1, "frames N"},
+    {"seconds", 1, 1, "seconds S"},
+    {"set", 2, 2, "set NAME|TOKEN VALUE"},
+    {"named", 2, 2, "named \"NAME\" VALUE"},
+    {"expr", 2, 2, "expr \"(A:...)\" VALUE"},
+    {"state", 2, 2, "state NAME VALUE"},
+    {"click", 3, 6, "click GAUGE X Y [right|over] [hold N]"},
+    {"open", 1, 1, "open WINDOW"},
+    {"close", 1, 1, "close WINDOW"},
+    {"toggle", 1, 1, "toggle WINDOW"},
+    {"host", 1, 1, "host passive|active"},
+    {"expect", 3, 3, "expect NAME OP VALUE"},
+    {"expect-key", 1, 2, "expect-key ID [VALUE]"},
+    {"expect-no-key", 1, 1, "expect-no-key ID"},
+    {"expect-sound", 2, 2, "expect-sound NAME played|playing|looping|stopped"},
+    {"expect-visible", 2, 2, "expect-visible GAUGE POS"},
+    {"expect-hidden", 2, 2, "expect-hidden GAUGE POS"},
+    {"expect-value", 4, 4, "expect-value GAUGE POS[:AXIS] OP VALUE"},
+    {"expect-text", 3, 3, "expect-text GAUGE POS \"TEXT\""},
+    {"expect-window", 2, 2, "expect-window ID open|closed"},
+    {"expect-named", 3, 3, "expect-named \"NAME\" OP VALUE"},
+    {"print", 1, SIZE_MAX, "print NAME..."},
+};
+
+// Thrown inside the checker only, caught per line: the reason for a script error.
+struct LineError {
+    std::string reason;
+};
+
+[[noreturn]] void fail(std::string reason) { throw LineError{std::move(reason)}; }
+
+template <class T>
+T need(script::Parsed<T> parsed) {
+    if (!parsed) fail(std::move(parsed.error));
+    return std::move(parsed.value);
+}
+
+bool looks_numeric(std::string_view text) {
+    if (text.empty()) return false;
+    const char c = text[0];
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.';
+}
+
+// The first pass: words to commands, every name resolved against the module and panel.
+class Checker {
+public:
+    explicit Checker(Panel& panel) : panel_(panel) {}
+
+    Command parse(int line, const std::vector<Word>& words) {
+        const Word& head = words[0];
+        if (head.quoted) fail("a line starts with a command, not a string");
+        const Usage* usage = nullptr;
+        for (const Usage& u : usages)
+            if (u.command == head.text) usage = &u;
+        if (!usage) fail("unknown command " + quote(head.text));
+        const std::size_t args = words.size() - 1;
+        if (args < usage->min_args || args > usage->max_args)
+            fail(std::string(args < usage->min_args ? "missing argument" : "too many arguments") +
+                 ": " + std::string(usage->form));
+
+        Command c;
+        c.line = line;
+        const std::string& cmd = head.text;
+        const auto arg = [&](std::size_t i) -> const Word& { return words[i]; };
+
+        if (cmd == "frames") {
+            c.op = Op::frames;
+            c.count = need(script::parse_integer(bare(arg(1), "a count"), 0, INT_MAX, "frames"));
+        } else if (cmd == "seconds") {
+            c.op = Op::frames;
+            const double s = need(script::parse_number(bare(arg(1), "a duration")));
+            c.count = need(script::seconds_to_updates(s, updates_per_second));
+        } else if (cmd == "set") {
+            c.op = Op::set;
+            c.id = host_token(arg(1))->token;
+            c.value = number(arg(2));
+        } else if (cmd == "named") {
+            c.op = Op::named;
+            c.text = quoted(arg(1), "the variable's name");
+            c.value = number(arg(2));
+        } else if (cmd == "expr") {
+            c.op = Op::expr;
+            c.text = quoted(arg(1), "the expression");
+            c.value = number(arg(2));
+        } else if (cmd == "state") {
+            c.op = Op::state;
+            Subject s;
+            s.kind = Subject::Kind::state;
+            s.state = state_var(arg(1));
+            s.name = arg(1).text;
+            c.value = number(arg(2));
+            check_fits(s.state, c.value);
+            c.subjects.push_back(std::move(s));
+        } else if (cmd == "click") {
+            parse_click(c, words);
+        } else if (cmd == "open" || cmd == "close" || cmd == "toggle") {
+            c.op = Op::window;
+            c.window_action = cmd == "open" ? WindowAction::open
+                              : cmd == "close" ? WindowAction::close : WindowAction::toggle;
+            c.id = window_id(arg(1));
+        } else if (cmd == "host") {
+            c.op = Op::host;
+            const std::string& mode = bare(arg(1), "passive or active");
+            if (mode != "passive" && mode != "active")
+                fail("host takes passive or active, not " + quote(mode));
+            c.flag = mode == "passive";
+        } else if (cmd == "expect") {
+            c.op = Op::expect;
+            if (arg(1).quoted) fail("expect takes a variable name; expect-named checks named variables");
+            c.subjects.push_back(subject(arg(1)));
+            c.compare = compare(arg(2));
+            c.value = number(arg(3));
+        } else if (cmd == "expect-key" || cmd == "expect-no-key") {
+            c.op = cmd == "expect-key" ? Op::expect_key : Op::expect_no_key;
+            c.id = key_id(arg(1));
+            if (words.size() == 3) {
+                c.has_value = true;
+                const long long v = need(script::parse_integer(bare(arg(2), "a value"), INT32_MIN,
+                                                               UINT32_MAX, "a key event value"));
+                c.value = static_cast<double>(static_cast<std::uint32_t>(v));
+            }
+        } else if (cmd == "expect-sound") {
+            c.op = Op::expect_sound;
+            const std::string& name = arg(1).text;
+            if (std::none_of(std::begin(sound_names), std::end(sound_names),
+                             [&](const char* s) { return name == s; }))
+                fail("unknown sound " + quote(name));
+            const std::string& how = bare(arg(2), "played, playing, looping or stopped");
+            if (how != "played" && how != "playing" && how != "looping" && how != "stopped")
+                fail("expect-sound takes played, playing, looping or stopped, not " + quote(how));
+            c.text = name + " " + how;
+        } else if (cmd == "expect-visible" || cmd == "expect-hidden") {
+            c.op = cmd == "expect-visible" ? Op::expect_visible : Op::expect_hidden;
+            gauge(c, arg(1));
+            position(c, need(script::parse_chain_ref(bare(arg(2), "a chain position"))), false);
+        } else if (cmd == "expect-value") {
+            c.op = Op::expect_value;
+            gauge(c, arg(1));
+            position(c, need(script::parse_chain_ref(bare(arg(2), "a chain position"))), true);
+            c.compare = compare(arg(3));
+            c.value = number(arg(4));
+        } else if (cmd == "expect-text") {
+            c.op = Op::expect_text;
+            gauge(c, arg(1));
+            position(c, need(script::parse_chain_ref(bare(arg(2), "a chain position"))), false);
+            if (c.instance->element(c.position)->header.kind != kt7m::ElementKind::string)
+                fail(c.gauge + " position " + std::to_string(c.position) + " is " +
+                     kind_name(c.instance->element(c.position)->header.kind) + ", not a string");
+            c.text = quoted(arg(3), "the expected text");
+        } else if (cmd == "expect-window") {
+            c.op = Op::expect_window;
+            c.id = window_id(arg(1));
+            const std::string& how = bare(arg(2), "open or closed");
+            if (how != "open" && how != "closed")
+                fail("expect-window takes open or closed, not " + quote(how));
+            c.flag = how == "open";
+        } else if (cmd == "expect-named") {
+            c.op = Op::expect_named;
+            Subject s;
+            s.kind = Subject::Kind::named;
+            s.name = quoted(arg(1), "the variable's name");
+            c.subjects.push_back(std::move(s));
+            c.compare = compare(arg(2));
+            c.value = number(arg(3));
+        } else if (cmd == "print") {
+            c.op = Op::print;
+            for (std::size_t i = 1; i < words.size(); ++i) c.subjects.push_back(subject(arg(i)));
+        }
+        return c;
+    }
+
+    // A watched variable (for traces): as `print` takes it, with named:NAME for a
+    // named variable.
+    Subject watch(const std::string& name) {
+        if (name.starts_with("named:")) {
+            Subject s;
+            s.kind = Subject::Kind::named;
+            s.name = name.substr(6);
+            if (s.name.empty()) fail("named: needs a variable name");
+            return s;
+        }
+        return subject(Word{name, false});
+    }
+
+private:
+    const std::string& bare(const Word& w, std::string_view what) {
+        if (w.quoted) fail("expected " + std::string(what) + ", not the string " + quote(w.text));
+        return w.text;
+    }
+
+    const std::string& quoted(const Word& w, std::string_view what) {
+        if (!w.quoted) fail(std::string(what) + " must be a quoted string: \"" + w.text + "\"");
+        if (w.text.empty()) fail(std::string(what) + " is empty");
+        return w.text;
+    }
+
+    double number(const Word& w) { return need(script::parse_number(bare(w, "a number"))); }
+
+    Compare compare(const Word& w) {
+        const auto op = script::parse_compare(bare(w, "a comparison"));
+        if (!op) fail("unknown comparison " + quote(w.text) + " (==, !=, <, <=, >, >=)");
+        return *op;
+    }
+
+    const TokenInfo* host_token(const Word& w) {
+        const std::string& text = bare(w, "a host variable");
+        if (looks_numeric(text)) {
+            const auto token = need(script::parse_integer(text, 0, UINT32_MAX, "a token number"));
+            const TokenInfo* t = host_variable(static_cast<std::uint32_t>(token));
+            if (!t) fail("token " + text + " is not a host variable the module reads");
+            return t;
+        }
+        const TokenInfo* t = host_variable(text);
+        if (!t) fail("unknown host variable " + quote(text));
+        return t;
+    }
+
+    std::uint32_t key_id(const Word& w) {
+        const std::string& text = bare(w, "a key event");
+        if (looks_numeric(text)) {
+            const auto id = need(script::parse_integer(text, 0, UINT32_MAX, "a key event identifier"));
+            const KeyEventInfo* k = key_event(static_cast<std::uint32_t>(id));
+            if (!k) fail("key event " + text + " is not one the module sends");
+            return k->id;
+        }
+        const KeyEventInfo* k = key_event(text);
+        if (!k) fail("unknown key event " + quote(text));
+        return k->id;
+    }
+
+    std::uint32_t window_id(const Word& w) {
+        return static_cast<std::uint32_t>(
+            need(script::parse_integer(bare(w, "a window identifier"), 0, UINT32_MAX, "a window identifier")));
+    }
+
+    std::string no_inspection() const {
+        return panel_.module().path() +
+               " has no state inspection (the shipped build; load kt7mpnl1-inspect.gau to reach "
+               "the aircraft state)";
+    }
+
+    StateRef state_var(const Word& w) {
+        const std::string& name = bare(w, "a variable name");
+        if (!panel_.module().inspection()) fail("state " + name + ": " + no_inspection());
+        auto ref = panel_.module().state(name);
+        if (!ref) fail("unknown aircraft-state variable " + quote(name));
+        return *ref;
+    }
+
+    void check_fits(const StateRef& ref, double v) {
+        double lo = 0, hi = 0;
+        switch (ref.var->type) {
+            case kt7m::VarType::u8_t: hi = UINT8_MAX; break;
+            case kt7m::VarType::i8_t: lo = INT8_MIN; hi = INT8_MAX; break;
+            case kt7m::VarType::u16_t: hi = UINT16_MAX; break;
+            case kt7m::VarType::i16_t: lo = INT16_MIN; hi = INT16_MAX; break;
+            case kt7m::VarType::u32_t: hi = UINT32_MAX; break;
+            case kt7m::VarType::i32_t: lo = INT32_MIN; hi = INT32_MAX; break;
+            case kt7m::VarType::f32_t:
+                if (std::fabs(v) > 3.4028234663852886e38)
+                    fail(format_number(v) + " does not fit the f32 " + ref.var->name);
+                return;
+            case kt7m::VarType::f64_t: return;
+        }
+        if (v != std::trunc(v) || v < lo || v > hi)
+            fail(format_number(v) + " does not fit the " + ref.type_name() + " " + ref.var->name +
+                 " (a whole number from " + format_number(lo) + " to " + format_number(hi) + ")");
+    }
+
+    // A name `expect` and `print` read: aircraft state first, then host variables.
+    Subject subject(const Word& w) {
+        Subject s;
+        s.name = w.text;
+        if (w.quoted) {
+            if (w.text.empty()) fail("a named variable's name is empty");
+            s.kind = Subject::Kind::named;
+            return s;
+        }
+        if (panel_.module().inspection()) {
+            if (auto ref = panel_.module().state(w.text)) {
+                s.kind = Subject::Kind::state;
+                s.state = *ref;
+                return s;
+            }
+        }
+        if (const TokenInfo* t = host_variable(w.text)) {
+            s.kind = Subject::Kind::host;
+            s.token = t->token;
+            return s;
+        }
+        std::string reason = "no aircraft-state variable or host variable named " + quote(w.text);
+        if (!panel_.module().inspection()) reason += " (" + no_inspection() + ")";
+        fail(reason);
+    }
+
+    void gauge(Command& c, const Word& w) {
+        c.gauge = w.text;
+        kt7m::GaugeRecord* record = panel_.module().gauge(w.text);
+        if (!record) fail("no gauge named " + quote(w.text) + " in the module");
+        for (const auto& inst : panel_.instances()) {
+            if (inst->record().name == record->name ||
+                (inst->record().name && record->name && std::strcmp(inst->record().name, record->name) == 0)) {
+                c.instance = inst.get();
+                break;
+            }
+        }
+        if (!c.instance) fail("gauge " + quote(w.text) + " is not placed on the panel");
+        c.gauge = std::string(ModuleFile::own_name(*record));
+    }
+
+    void position(Command& c, script::ChainRef ref, bool value) {
+        const int size = c.instance->size();
+        if (ref.position >= size)
+            fail(c.gauge + " has chain positions 0 to " + std::to_string(size - 1) + ": " +
+                 std::to_string(ref.position) + " is out of range");
+        c.position = ref.position;
+        const kt7m::ElementKind kind = c.instance->element(ref.position)->header.kind;
+        const std::string where = c.gauge + " position " + std::to_string(ref.position);
+        if (!value) {
+            if (ref.axis >= 0) fail("an axis means nothing here: " + where);
+            return;
+        }
+        switch (kind) {
+            case kt7m::ElementKind::moving_image:
+            case kt7m::ElementKind::slider:
+                if (ref.axis == 2) fail(where + " is " + kind_name(kind) + ": its axes are x and y");
+                c.axis = ref.axis < 0 ? 1 : ref.axis;
+                break;
+            case kt7m::ElementKind::sprite:
+                c.axis = ref.axis < 0 ? 2 : ref.axis;
+                break;
+            case kt7m::ElementKind::needle:
+            case kt7m::ElementKind::string:
+                if (ref.axis >= 0) fail(where + " is " + kind_name(kind) + ": it has one value, no axis");
+                c.axis = 0;
+                break;
+            default:
+                fail(where + " is " + kind_name(kind) + ": it has no value");
+        }
+    }
+
+    void parse_click(Command& c, const std::vector<Word>& words) {
+        c.op = Op::click;
+        gauge(c, words[1]);
+        c.x = static_cast<int>(need(script::parse_integer(bare(words[2], "X"), INT_MIN, INT_MAX, "X")));
+        c.y = static_cast<int>(need(script::parse_integer(bare(words[3], "Y"), INT_MIN, INT_MAX, "Y")));
+        std::size_t i = 4;
+        if (i < words.size() && !words[i].quoted &&
+            (words[i].text == "left" || words[i].text == "right" || words[i].text == "over")) {
+            c.button = words[i].text == "right" ? MouseButton::right
+                       : words[i].text == "over" ? MouseButton::over : MouseButton::left;
+            ++i;
+        }
+        if (i < words.size() && !words[i].quoted && words[i].text == "hold") {
+            if (i + 1 >= words.size()) fail("missing argument: hold N");
+            c.count = need(script::parse_integer(bare(words[i + 1], "a count"), 1, INT_MAX, "hold"));
+            i += 2;
+        }
+        if (i < words.size())
+            fail("unexpected " + quote(words[i].text) + ": click GAUGE X Y [right|over] [hold N]");
+    }
+
+    Panel& panel_;
+};
+
+class Runner {
+public:
+    Runner(const std::string& name, Panel& panel, const ScenarioOptions& options)
+        : name_(name), panel_(panel), host_(panel.host()), options_(options) {}
+
+    bool run(const Command& c) {
+        switch (c.op) {
+            case Op::frames:
+                host_.log().clear();
+                panel_.run(static_cast<int>(c.count));
+                return true;
+            case Op::click: return click(c);
+            case Op::set: host_.set(c.id, c.value); return true;
+            case Op::named: host_.set_named(c.text, c.value); return true;
+            case Op::expr: host_.set_expression(c.text, c.value); return true;
+            case Op::state: c.subjects[0].state.set(c.value); return true;
+            case Op::window: host_.apply(WindowCommand{c.window_action, c.id, false}); return true;
+            case Op::host: host_.set_passive(c.flag); return true;
+            case Op::expect:
+            case Op::expect_named: {
+                const Subject& s = c.subjects[0];
+                const double seen = s.get(host_);
+                if (script::holds(seen, c.compare, c.value)) return true;
+                return failed(c, s.label() + " " + script::compare_text(c.compare) + " " + format_number(c.value),
+                              format_number(seen));
+            }
+            case Op::expect_key: return expect_key(c);
+            case Op::expect_no_key: {
+                int times = 0;
+                for (const KeyEventSent& k : host_.log().keys) times += k.id == c.id;
+                if (times == 0) return true;
+                return failed(c, "no key event " + key_label(c.id),
+                              "it sent " + std::to_string(times) + (times == 1 ? " time" : " times"));
+            }
+            case Op::expect_sound:
+                return failed(c, "sound " + c.text, std::string(no_sound_device));
+            case Op::expect_visible:
+            case Op::expect_hidden: {
+                const bool want_hidden = c.op == Op::expect_hidden;
+                const bool hidden = c.instance->hidden(c.position);
+                if (hidden == want_hidden) return true;
+                return failed(c, c.gauge + " position " + std::to_string(c.position) +
+                                     (want_hidden ? " hidden" : " visible"),
+                              hidden ? "hidden" : "visible");
+            }
+            case Op::expect_value: return expect_value(c);
+            case Op::expect_text: {
+                const std::string what = c.gauge + " position " + std::to_string(c.position) +
+                                         " showing " + quote(c.text);
+                const DrawnElement* d = c.instance->drawn(c.position);
+                if (!d || !d->drawn) return failed(c, what, not_drawn());
+                if (d->text == c.text) return true;
+                return failed(c, what, quote(d->text));
+            }
+            case Op::expect_window: {
+                const bool open = host_.window_open(c.id);
+                if (open == c.flag) return true;
+                return failed(c, "window " + std::to_string(c.id) + (c.flag ? " open" : " closed"),
+                              open ? "open" : "closed");
+            }
+            case Op::print: {
+                for (const Subject& s : c.subjects) out() << s.label() << " = " << format_number(s.get(host_)) << '\n';
+                return true;
+            }
+        }
+        return true;
+    }
+
+    std::ostream& out() { return options_.out ? *options_.out : null_; }
+
+private:
+    std::string not_drawn() const {
+        return panel_.updates_done() == 0 ? "no drawing pass yet (no update has run)"
+                                          : "not drawn in the last drawing pass";
+    }
+
+    bool failed(const Command& c, const std::string& expected, const std::string& seen) {
+        out() << name_ << ':' << c.line << ": expected " << expected << ", seen " << seen << '\n';
+        return false;
+    }
+
+    bool click(const Command& c) {
+        host_.log().clear();
+        const ClickResult r = panel_.click(*c.instance, c.x, c.y, c.button, static_cast<int>(c.count));
+        if (!r.handled) {
+            const char* button = c.button == MouseButton::right ? "right click"
+                                 : c.button == MouseButton::over ? "mouse-over" : "left click";
+            out() << name_ << ':' << c.line << ": note: no mouse area of " << c.gauge << " takes a "
+                  << button << " at (" << c.x << ", " << c.y << ")\n";
+        }
+        return true;
+    }
+
+    bool expect_key(const Command& c) {
+        std::vector<std::uint32_t> values;
+        for (const KeyEventSent& k : host_.log().keys)
+            if (k.id == c.id) {
+                if (!c.has_value || k.value == static_cast<std::uint32_t>(c.value)) return true;
+                values.push_back(k.value);
+            }
+        std::string expected = "key event " + key_label(c.id);
+        if (c.has_value) expected += " with value " + format_number(c.value);
+        std::string seen;
+        if (!values.empty()) {
+            seen = "it with value";
+            seen += values.size() == 1 ? " " : "s ";
+            for (std::size_t i = 0; i < values.size() && i < 8; ++i)
+                seen += (i ? ", " : "") + std::to_string(values[i]);
+            if (values.size() > 8) seen += ", ...";
+        } else if (host_.log().keys.empty()) {
+            seen = "no key events";
+        } else {
+            seen = "only ";
+            std::vector<std::uint32_t> ids;
+            for (const KeyEventSent& k : host_.log().keys)
+                if (std::find(ids.begin(), ids.end(), k.id) == ids.end()) ids.push_back(k.id);
+            for (std::size_t i = 0; i < ids.size() && i < 6; ++i) seen += (i ? ", " : "") + key_label(ids[i]);
+            if (ids.size() > 6) seen += ", ...";
+        }
+        return failed(c, expected, seen);
+    }
+
+    bool expect_value(const Command& c) {
+        const kt7m::ElementKind kind = c.instance->element(c.position)->header.kind;
+        const bool one_value = kind == kt7m::ElementKind::needle || kind == kt7m::ElementKind::string;
+        const std::string what = c.gauge + " position " + std::to_string(c.position) +
+                                 (one_value ? "" : std::string(":") + axis_name(c.axis)) + " " +
+                                 script::compare_text(c.compare) + " " + format_number(c.value);
+        const DrawnElement* d = c.instance->drawn(c.position);
+        if (!d || !d->drawn) return failed(c, what, not_drawn());
+        if (!d->has_value[c.axis])
+            return failed(c, what, std::string("no value on axis ") + axis_name(c.axis) + " in the last drawing pass");
+        const double seen = d->values[c.axis];
+        if (script::holds(seen, c.compare, c.value)) return true;
+        return failed(c, what, format_number(seen));
+    }
+
+    const std::string& name_;
+    Panel& panel_;
+    HostModel& host_;
+    const ScenarioOptions& options_;
+    std::ostream null_{nullptr};
+};
+
+void write_trace(std::ostream& trace, Panel& panel, const std::vector<std::pair<std::string, Subject>>& watch) {
+    const HostModel& host = panel.host();
+    const EventLog& log = panel.last_update();
+    std::string line = "{\"update\":" + std::to_string(panel.updates_done());
+    line += ",\"tick18\":" + script::json_number(host.get(1));
+    line += ",\"keys\":[";
+    for (std::size_t i = 0; i < log.keys.size(); ++i) {
+        const KeyEventSent& k = log.keys[i];
+        const KeyEventInfo* info = key_event(k.id);
+        line += i ? "," : "";
+        line += "{\"id\":" + script::json_string(hex(k.id)) + ",\"name\":" +
+                (info ? script::json_string(info->name) : std::string("null")) +
+                ",\"value\":" + std::to_string(k.value) + "}";
+    }
+    line += "],\"windows\":[";
+    for (std::size_t i = 0; i < log.windows.size(); ++i) {
+        const WindowCommand& w = log.windows[i];
+        const char* action = w.action == WindowAction::open ? "open"
+                             : w.action == WindowAction::close ? "close" : "toggle";
+        line += i ? "," : "";
+        line += std::string("{\"action\":\"") + action + "\",\"window\":" + std::to_string(w.window) + "}";
+    }
+    line += "],\"sounds\":[],\"watch\":{";
+    for (std::size_t i = 0; i < watch.size(); ++i) {
+        line += i ? "," : "";
+        line += script::json_string(watch[i].first) + ":" + script::json_number(watch[i].second.get(host));
+    }
+    line += "}}\n";
+    trace << line;
+}
+
+}  // namespace
+
+ScenarioStatus run_scenario(const std::string& text, const std::string& name, Panel& panel,
+                            const ScenarioOptions& options) {
+    std::ostringstream sink;
+    std::ostream& out = options.out ? *options.out : sink;
+
+    // First pass: the whole script and the watch list, every error reported.
+    Checker checker(panel);
+    std::vector<Command> commands;
+    int errors = 0;
+    std::vector<std::pair<std::string, Subject>> watch;
+    for (const std::string& w : options.watch) {
+        try {
+            watch.emplace_back(w, checker.watch(w));
+        } catch (const LineError& e) {
+            out << name << ": watch " << quote(w) << ": " << e.reason << '\n';
+            ++errors;
+        }
+    }
+    // An editor's byte-order mark is not part of the first command.
+    std::size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    int line = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        ++line;
+        const std::string_view source(text.data() + start, end - start);
+        start = end + 1;
+        try {
+            if (source.find('\0') != std::string_view::npos) fail("a NUL byte in the line");
+            const auto words = script::split_line(source);
+            if (!words) fail(words.error);
+            if (words.value.empty()) continue;
+            commands.push_back(checker.parse(line, words.value));
+        } catch (const LineError& e) {
+            out << name << ':' << line << ": " << e.reason << '\n';
+            ++errors;
+        }
+    }
+    if (errors) return ScenarioStatus::script_error;
+
+    // Second pass: run it.
+    Runner runner(name, panel, options);
+    if (options.trace) {
+        std::ostream* trace = options.trace;
+        panel.set_observer([trace, &watch](Panel& p) { write_trace(*trace, p, watch); });
+    }
+    struct ObserverReset {
+        Panel& panel;
+        bool active;
+        ~ObserverReset() {
+            if (active) panel.set_observer(nullptr);
+        }
+    } reset{panel, options.trace != nullptr};
+
+    int failures = 0;
+    for (const Command& c : commands)
+        if (!runner.run(c)) ++failures;
+    if (failures) {
+        out << name << ": " << failures << (failures == 1 ? " expectation" : " expectations") << " failed\n";
+        return ScenarioStatus::failed;
+    }
+    return ScenarioStatus::passed;
+}
+
+}  // namespace panelhost
