@@ -69,6 +69,8 @@ public:
     // ---- Panel windows.
     bool window_open(std::uint32_t id) const;
     void set_window(std::uint32_t id, bool open);
+    // Acts on the windows only; the module's commands (the toggle service, the window key
+    // events) are logged where they arrive, so a script's own open/close stays out of the log.
     void apply(const WindowCommand& command);
     const std::map<std::uint32_t, bool>& windows() const { return windows_; }
 
@@ -77,7 +79,12 @@ public:
     // events always act; other reactions only while the host is active.
     void send(std::uint32_t id, std::uint32_t value);
     void process();
+    // Adds a reaction to the event (an event may have several; they run in the order they
+    // were added). on_key_always adds one that acts even while the host is passive, as
+    // the window commands do; clear_reactions removes every reaction of the event.
     void on_key(std::uint32_t id, KeyReaction reaction);
+    void on_key_always(std::uint32_t id, KeyReaction reaction);
+    void clear_reactions(std::uint32_t id);
     void set_passive(bool passive) { passive_ = passive; }
     bool passive() const { return passive_; }
 
@@ -88,13 +95,23 @@ public:
     std::uint64_t key_events_sent() const { return keys_total_; }
 
 private:
+    // Lookups by a name the module hands us as a C string must not build a std::string:
+    // they happen every frame.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    struct Reaction {
+        KeyReaction act;
+        bool even_when_passive;
+    };
     std::unordered_map<std::uint32_t, std::uint64_t> raw_;  // token -> value field bits
     std::vector<std::string> named_names_;
     std::vector<double> named_values_;
-    std::unordered_map<std::string, std::uint32_t> named_ids_;
-    std::unordered_map<std::string, double> expressions_;
+    std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> named_ids_;
+    std::unordered_map<std::string, double, NameHash, std::equal_to<>> expressions_;
     std::map<std::uint32_t, bool> windows_;
-    std::unordered_map<std::uint32_t, std::vector<KeyReaction>> reactions_;
+    std::unordered_map<std::uint32_t, std::vector<Reaction>> reactions_;
     std::vector<KeyEventSent> queue_;
     EventLog log_;
     bool passive_ = false;

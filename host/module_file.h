@@ -52,17 +52,24 @@ public:
     const kt7m::Inspection* inspection() const { return inspection_; }
     std::optional<StateRef> state(std::string_view name) const;
     const std::vector<StateRef>& state_vars() const { return state_; }
+    // Variables declared under a name already taken (the first one found is kept), as
+    // "name (owner, also declared by other)" lines; empty for a well-formed module.
+    const std::vector<std::string>& duplicate_state_names() const { return duplicates_; }
 
 private:
     ModuleFile() = default;
+    void collect_state();
     std::string path_;
+    std::string copy_dir_;
     std::string copy_path_;
+    bool initialised_ = false;  // the init hook ran, so the deinit hook is due
     void* handle_ = nullptr;
     kt7m::LinkageFormat* linkage_ = nullptr;
     kt7m::ImportTableFormat* import_table_ = nullptr;
     const kt7m::Inspection* inspection_ = nullptr;
     std::vector<kt7m::GaugeRecord*> gauges_;
     std::vector<StateRef> state_;  // sorted by name
+    std::vector<std::string> duplicates_;
 };
 
 }  // namespace panelhost

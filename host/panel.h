@@ -87,7 +87,7 @@ public:
 
     // One update: event 6 to every instance in placing order, the host processes queued
     // key events, the drawing pass asks every shown element for its values, and last
-    // tick18 advances by one and elapsed_seconds by 1/18.
+    // tick18 advances by one and elapsed_seconds and sim_time_seconds by 1/18.
     void update();
     void run(int updates);
     std::uint64_t updates_done() const { return updates_; }
@@ -101,18 +101,30 @@ public:
     // holds the point and whose flags answer the button gets the call; no update runs. A
     // left click on an area with flags 0x20200000 held for `hold` updates calls the
     // handler before each of those updates (repeats carry the repeat bit); any other area
-    // is called once and then the updates run.
+    // is called once and then the updates run. The host processes the key events a
+    // handler sent right after the call. A click that finds no area still lets `hold`
+    // updates pass.
     ClickResult click(Instance& instance, int x, int y, MouseButton button = MouseButton::left, int hold = 0);
 
     ModuleFile& module() { return module_; }
     HostModel& host() { return host_; }
 
 private:
+    // A clock variable counted in updates since someone else last set it.
+    struct Clock {
+        double base = 0.0;
+        std::uint64_t count = 0;
+        double last = 0.0;  // what we stored, to notice a value set by someone else
+        bool running = false;
+    };
     void draw(Instance& instance);
+    void advance(Clock& clock, std::uint32_t token);
     ModuleFile& module_;
     HostModel& host_;
     std::vector<std::unique_ptr<Instance>> instances_;
     std::uint64_t updates_ = 0;
+    Clock elapsed_clock_;
+    Clock sim_clock_;
     EventLog last_update_;
     std::function<void(Panel&)> observer_;
 };

@@ -132,7 +132,9 @@ TEST_F(IndependentHost, TwoHundredNineteenRecordsWithFullNames) {
         Record* r = linkage->gauges[i];
         SCOPED_TRACE(r->name);
         EXPECT_EQ(r->version, 0x320u);
-        if (i > 0) EXPECT_EQ(std::string(r->name).rfind("dorvelin ", 0), 0u);
+        if (i > 0) {
+            EXPECT_EQ(std::string(r->name).rfind("dorvelin ", 0), 0u);
+        }
         EXPECT_GT(r->width, 0u);
         EXPECT_EQ(r->height, 0u);
         EXPECT_EQ(r->user, 0u);

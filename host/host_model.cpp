@@ -1,0 +1,256 @@
+#include "host_model.h"
+
+#include <array>
+#include <bit>
+#include <cstring>
+
+#include "catalog.h"
+#include "framework/numeric.h"
+#include "reactions.h"
+
+namespace panelhost {
+namespace {
+
+// Word tokens are asked about on every read and every source value, so the catalogue's
+// answer is kept in a table indexed by token (every token the module reads is below this).
+constexpr std::uint32_t word_table_size = 1024;
+
+const std::array<bool, word_table_size>& word_tokens() {
+    static const std::array<bool, word_table_size> table = [] {
+        std::array<bool, word_table_size> t{};
+        for (const TokenInfo& info : host_variables())
+            if (info.is_word && info.token < word_table_size) t[info.token] = true;
+        return t;
+    }();
+    return table;
+}
+
+// Big enough that a long run of frames between two clears of the log never has to grow
+// it: the per-frame path does not allocate.
+constexpr std::size_t log_keys_reserve = 1 << 16;
+constexpr std::size_t log_windows_reserve = 1 << 10;
+constexpr std::size_t queue_reserve = 1 << 12;
+// A reaction may queue further events; a pair that keeps answering each other must not
+// hang the host.
+constexpr std::size_t max_events_per_process = 1 << 16;
+
+}  // namespace
+
+HostModel::HostModel() {
+    log_.keys.reserve(log_keys_reserve);
+    log_.windows.reserve(log_windows_reserve);
+    queue_.reserve(queue_reserve);
+    install_default_reactions(*this);
+}
+
+// ---- Host variables ------------------------------------------------------------------------
+
+bool HostModel::is_word(std::uint32_t token) const {
+    if (token < word_table_size) return word_tokens()[token];
+    const TokenInfo* info = host_variable(token);
+    return info && info->is_word;
+}
+
+double HostModel::get(std::uint32_t token) const {
+    auto it = raw_.find(token);
+    if (it == raw_.end()) return 0.0;
+    if (is_word(token)) return static_cast<double>(static_cast<std::uint32_t>(it->second & 0xFFFFFFFFu));
+    return std::bit_cast<double>(it->second);
+}
+
+void HostModel::set(std::uint32_t token, double value) {
+    // A word token keeps its integer in the low word (the first four bytes, little-endian)
+    // and 0 in the high word.
+    raw_[token] = is_word(token) ? static_cast<std::uint64_t>(kt7m::to_int<std::uint32_t>(value))
+                                 : std::bit_cast<std::uint64_t>(value);
+}
+
+void HostModel::read_into(kt7m::TokenRecord& record) const {
+    auto it = raw_.find(record.token);
+    std::uint64_t bits = it == raw_.end() ? 0 : it->second;
+    std::memcpy(&record.value, &bits, sizeof bits);
+}
+
+// ---- Named variables -----------------------------------------------------------------------
+
+std::uint32_t HostModel::register_named(std::string_view name) {
+    auto it = named_ids_.find(name);
+    if (it != named_ids_.end()) return it->second;
+    named_names_.emplace_back(name);
+    named_values_.push_back(0.0);
+    // Identifiers start at 1, so 0 never names a variable.
+    auto id = static_cast<std::uint32_t>(named_names_.size());
+    named_ids_.emplace(std::string(name), id);
+    return id;
+}
+
+double HostModel::get_named(std::uint32_t id) const {
+    if (id == 0 || id > named_values_.size()) return 0.0;
+    return named_values_[id - 1];
+}
+
+void HostModel::set_named(std::uint32_t id, double value) {
+    if (id == 0 || id > named_values_.size()) return;
+    named_values_[id - 1] = value;
+}
+
+double HostModel::named(std::string_view name) const {
+    auto it = named_ids_.find(name);
+    return it == named_ids_.end() ? 0.0 : get_named(it->second);
+}
+
+void HostModel::set_named(std::string_view name, double value) { set_named(register_named(name), value); }
+
+// ---- Expressions ---------------------------------------------------------------------------
+
+double HostModel::evaluate(std::string_view text) const {
+    auto it = expressions_.find(text);
+    return it == expressions_.end() ? 0.0 : it->second;
+}
+
+void HostModel::set_expression(std::string_view text, double value) {
+    auto it = expressions_.find(text);
+    if (it != expressions_.end())
+        it->second = value;
+    else
+        expressions_.emplace(std::string(text), value);
+}
+
+// ---- Windows -------------------------------------------------------------------------------
+
+bool HostModel::window_open(std::uint32_t id) const {
+    auto it = windows_.find(id);
+    return it != windows_.end() && it->second;
+}
+
+void HostModel::set_window(std::uint32_t id, bool open) { windows_[id] = open; }
+
+void HostModel::apply(const WindowCommand& command) {
+    switch (command.action) {
+        case WindowAction::toggle: set_window(command.window, !window_open(command.window)); break;
+        case WindowAction::open: set_window(command.window, true); break;
+        case WindowAction::close: set_window(command.window, false); break;
+    }
+}
+
+// ---- Key events ----------------------------------------------------------------------------
+
+void HostModel::send(std::uint32_t id, std::uint32_t value) {
+    log_.keys.push_back({id, value});
+    queue_.push_back({id, value});
+    ++keys_total_;
+}
+
+void HostModel::process() {
+    // By index: a reaction may queue more events behind the ones being processed.
+    std::size_t i = 0;
+    for (; i < queue_.size() && i < max_events_per_process; ++i) {
+        const KeyEventSent event = queue_[i];
+        auto it = reactions_.find(event.id);
+        if (it == reactions_.end()) continue;
+        for (const Reaction& r : it->second)
+            if (!passive_ || r.even_when_passive) r.act(*this, event.value);
+    }
+    queue_.clear();
+}
+
+void HostModel::on_key(std::uint32_t id, KeyReaction reaction) {
+    reactions_[id].push_back({std::move(reaction), false});
+}
+
+void HostModel::on_key_always(std::uint32_t id, KeyReaction reaction) {
+    reactions_[id].push_back({std::move(reaction), true});
+}
+
+void HostModel::clear_reactions(std::uint32_t id) { reactions_.erase(id); }
+
+// ---- The service table ---------------------------------------------------------------------
+//
+// One entry per slot, indexed by slot offset / 4. The slots the module calls hold
+// functions with exactly the signature it calls them with: on 32-bit x86 the callee
+// removes its arguments, so a function of any other shape would leave the stack wrong.
+// The slots the module never calls hold NULL rather than a guess at a signature: a module
+// that calls one of them fails at once, at the call, instead of later with a broken stack.
+
+namespace {
+
+HostModel* current = nullptr;
+
+using kt7m::word;
+
+void KT7M_CALL svc_toggle_panel_window(word window_id) {
+    if (!current) return;
+    WindowCommand command{WindowAction::toggle, window_id, true};
+    current->log().windows.push_back(command);
+    current->apply(command);
+}
+
+void KT7M_CALL svc_send_key_event(word event_id, word value) {
+    if (current) current->send(event_id, value);
+}
+
+void KT7M_CALL svc_read_host_variable(kt7m::TokenRecord* record) {
+    if (!record) return;
+    if (current)
+        current->read_into(*record);
+    else
+        record->value = 0.0;
+}
+
+word KT7M_CALL svc_register_named_variable(const char* name) {
+    if (!current || !name) return 0;
+    return current->register_named(name);
+}
+
+double KT7M_CALL svc_get_named_variable(word id) { return current ? current->get_named(id) : 0.0; }
+
+void KT7M_CALL svc_set_named_variable(word id, double value) {
+    if (current) current->set_named(id, value);
+}
+
+void KT7M_CALL svc_evaluate_expression(const char* text, double* result, word, word) {
+    if (!result) return;
+    *result = current && text ? current->evaluate(text) : 0.0;
+}
+
+// The element-chain services: the module forwards gauge 0's first element and relies on
+// nothing coming back.
+void KT7M_CALL svc_chain(kt7m::Element*) {}
+void KT7M_CALL svc_chain_arg(kt7m::Element*, word) {}
+
+template <class Fn>
+void put(std::array<void*, kt7m::service_table_entries>& table, word slot, Fn fn) {
+    table[kt7m::slot_index(slot)] = reinterpret_cast<void*>(fn);
+}
+
+std::array<void*, kt7m::service_table_entries> make_table() {
+    namespace slot = kt7m::slot;
+    namespace fn = kt7m::service_fn;
+    std::array<void*, kt7m::service_table_entries> t{};
+    put<fn::ChainService>(t, slot::chain_service_1, svc_chain);
+    put<fn::ChainServiceArg>(t, slot::chain_service_2, svc_chain_arg);
+    put<fn::ChainService>(t, slot::chain_service_3, svc_chain);
+    put<fn::ChainService>(t, slot::chain_service_4, svc_chain);
+    put<fn::ChainServiceArg>(t, slot::chain_service_5, svc_chain_arg);
+    put<fn::ChainService>(t, slot::chain_service_6, svc_chain);
+    put<fn::ChainService>(t, slot::chain_service_7, svc_chain);
+    put<fn::ToggleWindow>(t, slot::toggle_panel_window, svc_toggle_panel_window);
+    put<fn::SendKeyEvent>(t, slot::send_key_event, svc_send_key_event);
+    put<fn::ReadVariable>(t, slot::read_host_variable, svc_read_host_variable);
+    put<fn::RegisterNamed>(t, slot::register_named_variable, svc_register_named_variable);
+    put<fn::GetNamed>(t, slot::get_named_variable, svc_get_named_variable);
+    put<fn::SetNamed>(t, slot::set_named_variable, svc_set_named_variable);
+    put<fn::Evaluate>(t, slot::evaluate_expression, svc_evaluate_expression);
+    return t;
+}
+
+}  // namespace
+
+void* service_table() {
+    static std::array<void*, kt7m::service_table_entries> table = make_table();
+    return table.data();
+}
+void bind_services(HostModel* model) { current = model; }
+HostModel* bound_model() { return current; }
+
+}  // namespace panelhost

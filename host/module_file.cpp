@@ -1,0 +1,249 @@
+#include "module_file.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cfloat>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "framework/numeric.h"
+
+namespace panelhost {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A well-formed Linkage ends its list with NULL long before this; a broken one must not
+// send us walking through the whole library.
+constexpr std::size_t max_gauges = 1000;
+// The same for a state-table list that loops back on itself.
+constexpr std::size_t max_state_tables = 10000;
+
+constexpr std::string_view registered_prefix = "dorvelin ";
+
+std::string dl_error() {
+    const char* e = dlerror();
+    return e ? e : "unknown error";
+}
+
+// A directory of our own under $TMPDIR (or /tmp) holding the copy, so two opens of the same
+// file never share a path and the loader never hands back an already-loaded image.
+bool make_private_copy(const std::string& path, std::string& dir, std::string& copy, std::string* error) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        if (error)
+            *error = "cannot open module " + path + (fs::exists(path, ec) ? ": not a regular file" : ": no such file");
+        return false;
+    }
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = (tmp && *tmp ? std::string(tmp) : std::string("/tmp")) + "/kt7m-module-XXXXXX";
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data())) {
+        if (error) *error = "cannot make a directory for the module copy (" + pattern + "): " + std::strerror(errno);
+        return false;
+    }
+    dir = buf.data();
+    copy = dir + "/" + fs::path(path).filename().string();
+    if (!fs::copy_file(path, copy, fs::copy_options::overwrite_existing, ec)) {
+        if (error) *error = "cannot copy module " + path + " to " + copy + ": " + ec.message();
+        fs::remove_all(dir, ec);
+        dir.clear();
+        copy.clear();
+        return false;
+    }
+    return true;
+}
+
+template <class T>
+double load_as(const void* address) {
+    T v;
+    std::memcpy(&v, address, sizeof v);
+    return static_cast<double>(v);
+}
+
+template <class T>
+void store_int(void* address, double value) {
+    T v = kt7m::to_int<T>(value);
+    std::memcpy(address, &v, sizeof v);
+}
+
+}  // namespace
+
+// ---- StateRef ------------------------------------------------------------------------------
+
+double StateRef::get() const {
+    if (!var || !var->address) return 0.0;
+    using kt7m::VarType;
+    switch (var->type) {
+        case VarType::u8_t: return load_as<kt7m::u8>(var->address);
+        case VarType::i8_t: return load_as<kt7m::i8>(var->address);
+        case VarType::u16_t: return load_as<kt7m::u16>(var->address);
+        case VarType::i16_t: return load_as<kt7m::i16>(var->address);
+        case VarType::u32_t: return load_as<kt7m::u32>(var->address);
+        case VarType::i32_t: return load_as<kt7m::i32>(var->address);
+        case VarType::f32_t: return load_as<kt7m::f32>(var->address);
+        case VarType::f64_t: return load_as<kt7m::f64>(var->address);
+    }
+    return 0.0;
+}
+
+void StateRef::set(double value) const {
+    if (!var || !var->address) return;
+    using kt7m::VarType;
+    switch (var->type) {
+        case VarType::u8_t: store_int<kt7m::u8>(var->address, value); break;
+        case VarType::i8_t: store_int<kt7m::i8>(var->address, value); break;
+        case VarType::u16_t: store_int<kt7m::u16>(var->address, value); break;
+        case VarType::i16_t: store_int<kt7m::i16>(var->address, value); break;
+        case VarType::u32_t: store_int<kt7m::u32>(var->address, value); break;
+        case VarType::i32_t: store_int<kt7m::i32>(var->address, value); break;
+        case VarType::f32_t: {
+            // NaN and the infinities are floats too and reach the module as they are; a
+            // finite value beyond the float range stops at its largest magnitude.
+            float f;
+            if (value != value || value == HUGE_VAL || value == -HUGE_VAL)
+                f = static_cast<float>(value);
+            else
+                f = static_cast<float>(std::clamp(value, -static_cast<double>(FLT_MAX),
+                                                  static_cast<double>(FLT_MAX)));
+            std::memcpy(var->address, &f, sizeof f);
+            break;
+        }
+        case VarType::f64_t: std::memcpy(var->address, &value, sizeof value); break;
+    }
+}
+
+const char* StateRef::type_name() const {
+    if (!var) return "?";
+    using kt7m::VarType;
+    switch (var->type) {
+        case VarType::u8_t: return "u8";
+        case VarType::i8_t: return "i8";
+        case VarType::u16_t: return "u16";
+        case VarType::i16_t: return "i16";
+        case VarType::u32_t: return "u32";
+        case VarType::i32_t: return "i32";
+        case VarType::f32_t: return "f32";
+        case VarType::f64_t: return "f64";
+    }
+    return "?";
+}
+
+// ---- ModuleFile ----------------------------------------------------------------------------
+
+std::unique_ptr<ModuleFile> ModuleFile::open(const std::string& path, void* service_table,
+                                             std::string* error) {
+    std::unique_ptr<ModuleFile> m(new ModuleFile());
+    m->path_ = path;
+    if (!make_private_copy(path, m->copy_dir_, m->copy_path_, error)) return nullptr;
+
+    dlerror();
+    m->handle_ = dlopen(m->copy_path_.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!m->handle_) {
+        if (error) *error = "cannot load module " + path + ": " + dl_error();
+        return nullptr;  // the destructor removes the copy
+    }
+    m->linkage_ = static_cast<kt7m::LinkageFormat*>(dlsym(m->handle_, "Linkage"));
+    m->import_table_ = static_cast<kt7m::ImportTableFormat*>(dlsym(m->handle_, "ImportTable"));
+    if (!m->linkage_ || !m->import_table_) {
+        if (error)
+            *error = path + " is not a gauge module: it does not export " +
+                     (m->linkage_ ? "ImportTable" : m->import_table_ ? "Linkage" : "Linkage and ImportTable");
+        m->linkage_ = nullptr;  // no hooks to call on the way out
+        return nullptr;
+    }
+    if (m->linkage_->module_id != kt7m::linkage_module_id) {
+        if (error) {
+            char id[16];
+            std::snprintf(id, sizeof id, "0x%X", static_cast<unsigned>(m->linkage_->module_id));
+            *error = path + " is not a gauge module: its Linkage starts with " + id + ", not 0x13";
+        }
+        m->linkage_ = nullptr;
+        return nullptr;
+    }
+
+    // The service table goes in before anything of the module runs.
+    m->import_table_->entries[0].table = service_table;
+    if (m->linkage_->init_hook) m->linkage_->init_hook();
+    m->initialised_ = true;
+
+    kt7m::GaugeRecord* const* list = m->linkage_->gauges;
+    for (std::size_t i = 0; i < max_gauges && list[i]; ++i) m->gauges_.push_back(list[i]);
+
+    if (void* sym = dlsym(m->handle_, kt7m::inspection_symbol)) {
+        auto entry = reinterpret_cast<kt7m::InspectionEntry>(sym);
+        const kt7m::Inspection* ins = entry();
+        if (ins && ins->version >= 1 && ins->first_state_table) {
+            m->inspection_ = ins;
+            m->collect_state();
+        }
+    }
+    return m;
+}
+
+void ModuleFile::collect_state() {
+    std::size_t tables = 0;
+    for (kt7m::StateTable* t = inspection_->first_state_table(); t && tables < max_state_tables;
+         t = t->next, ++tables) {
+        if (!t->vars) continue;
+        for (std::size_t i = 0; i < t->count; ++i) {
+            if (!t->vars[i].name) continue;
+            state_.push_back(StateRef{&t->vars[i], t->owner});
+        }
+    }
+    // Stable, so that of two variables with one name the first found is the one kept.
+    std::stable_sort(state_.begin(), state_.end(), [](const StateRef& a, const StateRef& b) {
+        return std::strcmp(a.var->name, b.var->name) < 0;
+    });
+    std::vector<StateRef> unique;
+    unique.reserve(state_.size());
+    for (const StateRef& r : state_) {
+        if (!unique.empty() && std::strcmp(unique.back().var->name, r.var->name) == 0) {
+            duplicates_.push_back(std::string(r.var->name) + " (" + (r.owner ? r.owner : "?") +
+                                  ", also declared by " + (unique.back().owner ? unique.back().owner : "?") +
+                                  ")");
+            continue;
+        }
+        unique.push_back(r);
+    }
+    state_ = std::move(unique);
+}
+
+ModuleFile::~ModuleFile() {
+    if (initialised_ && linkage_ && linkage_->deinit_hook) linkage_->deinit_hook();
+    if (handle_) dlclose(handle_);
+    std::error_code ec;
+    if (!copy_path_.empty()) fs::remove(copy_path_, ec);
+    if (!copy_dir_.empty()) fs::remove_all(copy_dir_, ec);
+}
+
+std::string_view ModuleFile::own_name(const kt7m::GaugeRecord& record) {
+    if (!record.name) return {};
+    std::string_view n(record.name);
+    if (n.starts_with(registered_prefix)) n.remove_prefix(registered_prefix.size());
+    return n;
+}
+
+kt7m::GaugeRecord* ModuleFile::gauge(std::string_view name) const {
+    for (kt7m::GaugeRecord* r : gauges_) {
+        if (!r->name) continue;
+        if (name == r->name || name == own_name(*r)) return r;
+    }
+    return nullptr;
+}
+
+std::optional<StateRef> ModuleFile::state(std::string_view name) const {
+    auto it = std::lower_bound(state_.begin(), state_.end(), name,
+                               [](const StateRef& r, std::string_view n) { return r.var->name < n; });
+    if (it == state_.end() || it->var->name != name) return std::nullopt;
+    return *it;
+}
+
+}  // namespace panelhost

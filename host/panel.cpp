@@ -1,0 +1,291 @@
+#include "panel.h"
+
+#include <algorithm>
+#include <bit>
+#include <cctype>
+#include <cstring>
+
+namespace panelhost {
+namespace {
+
+// Bounds on what a module's data can make us walk: a chain longer or deeper than this,
+// a mouse-area list without its end entry, a text buffer claiming more room.
+constexpr std::size_t max_elements = 64;
+constexpr int max_depth = 64;
+constexpr int max_mouse_entries = 256;
+constexpr kt7m::word max_text_capacity = 4096;
+
+constexpr std::uint32_t token_tick18 = 1;
+constexpr std::uint32_t token_elapsed_seconds = 604;
+constexpr std::uint32_t token_sim_time_seconds = 607;
+
+kt7m::word button_flag(MouseButton button) {
+    switch (button) {
+        case MouseButton::left: return kt7m::click::left;
+        case MouseButton::right: return kt7m::click::right;
+        case MouseButton::over: return kt7m::click::over;
+    }
+    return kt7m::click::left;
+}
+
+// "kt7mpnl1", "KT7MPNL1.gau" and "..\\gauges\\kt7mpnl1" all name one module.
+std::string module_key(std::string_view name) {
+    if (auto p = name.find_last_of("/\\"); p != std::string_view::npos) name.remove_prefix(p + 1);
+    std::string s(name);
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (s.size() > 4 && s.ends_with(".gau")) s.resize(s.size() - 4);
+    return s;
+}
+
+}  // namespace
+
+// ---- Instance ------------------------------------------------------------------------------
+
+kt7m::Element* Instance::element(int position) {
+    if (position < 0 || position >= size()) return nullptr;
+    return elements_[static_cast<std::size_t>(position)].get();
+}
+
+bool Instance::hidden(int position) const {
+    if (position < 0 || position >= size()) return false;
+    return (elements_[static_cast<std::size_t>(position)]->header.flags & kt7m::hidden_bit) != 0;
+}
+
+const DrawnElement* Instance::drawn(int position) const {
+    if (position < 0 || position >= static_cast<int>(drawn_.size())) return nullptr;
+    return &drawn_[static_cast<std::size_t>(position)];
+}
+
+// ---- Panel ---------------------------------------------------------------------------------
+
+Panel::Panel(ModuleFile& module, HostModel& host) : module_(module), host_(host) {
+    bind_services(&host_);
+    last_update_.keys.reserve(1 << 12);
+    last_update_.windows.reserve(1 << 8);
+}
+
+Panel::~Panel() {
+    for (auto it = instances_.rbegin(); it != instances_.rend(); ++it) {
+        Instance& inst = **it;
+        if (inst.record_.callback) inst.record_.callback(&inst.record_, kt7m::service::kill, 0);
+    }
+    bind_services(nullptr);
+}
+
+Instance* Panel::place(std::string_view gauge, std::uint32_t window, int x, int y) {
+    kt7m::GaugeRecord* source = module_.gauge(gauge);
+    if (!source) return nullptr;
+
+    auto owned = std::make_unique<Instance>();
+    Instance& inst = *owned;
+    inst.name_ = std::string(ModuleFile::own_name(*source));
+    inst.record_ = *source;
+    inst.window_ = window;
+    inst.x_ = x;
+    inst.y_ = y;
+
+    // The instance's own copy of the tree: every element (only the bytes its kind has),
+    // child lists of the same shape, each element pointing back at the record copy and
+    // each text element writing into a buffer of the instance.
+    auto copy = [&inst](auto& self, const kt7m::Element* src, int depth) -> kt7m::Element* {
+        if (!src || inst.elements_.size() >= max_elements || depth > max_depth) return nullptr;
+        auto e = std::make_unique<kt7m::Element>();
+        std::memcpy(static_cast<void*>(e.get()), src, kt7m::element_size(src->header.kind));
+        kt7m::Element* element = e.get();
+        inst.elements_.push_back(std::move(e));
+        element->header.gauge = &inst.record_;
+        element->header.children = nullptr;
+        if (element->header.kind == kt7m::ElementKind::string) {
+            kt7m::StringTail& s = element->tail.string;
+            s.text_capacity = std::min(s.text_capacity, max_text_capacity);
+            inst.texts_.push_back(std::make_unique<char[]>(std::max<kt7m::word>(s.text_capacity, 1)));
+            s.text = inst.texts_.back().get();
+        }
+        if (kt7m::Element* const* kids = src->header.children) {
+            std::size_t n = 0;
+            while (n < max_elements && kids[n]) ++n;
+            auto list = std::make_unique<kt7m::Element*[]>(n + 1);
+            kt7m::Element** out = list.get();
+            inst.child_lists_.push_back(std::move(list));
+            element->header.children = out;
+            std::size_t made = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                kt7m::Element* child = self(self, kids[i], depth + 1);
+                if (!child) break;  // out of room: the list ends here
+                out[made++] = child;
+            }
+            out[made] = nullptr;
+        }
+        return element;
+    };
+    inst.element_list_[0] = nullptr;
+    if (source->element_list && source->element_list[0])
+        inst.element_list_[0] = copy(copy, source->element_list[0], 0);
+    inst.element_list_[1] = nullptr;
+    inst.record_.element_list = inst.element_list_;
+
+    // Everything the drawing pass writes is sized now, so that updates do not allocate.
+    inst.drawn_.resize(inst.elements_.size());
+    for (std::size_t k = 0; k < inst.elements_.size(); ++k) {
+        const kt7m::Element& e = *inst.elements_[k];
+        if (e.header.kind == kt7m::ElementKind::string) inst.drawn_[k].text.reserve(e.tail.string.text_capacity);
+    }
+
+    instances_.push_back(std::move(owned));
+    // The install datum is the module handle on the simulator; here there is none to give.
+    if (inst.record_.callback) inst.record_.callback(&inst.record_, kt7m::service::install, 0);
+    host_.process();
+    return &inst;
+}
+
+std::vector<PanelConfigError> Panel::place_all(const PanelConfig& config, std::string_view module_name) {
+    std::vector<PanelConfigError> errors;
+    const std::string wanted = module_key(module_name);
+    for (const PanelWindow& w : config.windows) {
+        if (w.ident != 0) host_.set_window(w.ident, w.visible);
+        for (const GaugePlacement& g : w.gauges) {
+            if (module_key(g.module) != wanted) continue;  // another module's gauge
+            if (!place(g.gauge, w.ident, g.x, g.y))
+                errors.push_back({g.line, "module " + std::string(module_name) + " has no gauge named \"" +
+                                              g.gauge + "\" (" + w.section + ")"});
+        }
+    }
+    return errors;
+}
+
+Instance* Panel::find(std::string_view gauge) {
+    for (auto& inst : instances_) {
+        if (inst->name_ == gauge || (inst->record_.name && gauge == inst->record_.name)) return inst.get();
+    }
+    return nullptr;
+}
+
+void Panel::update() {
+    const std::size_t keys_before = host_.log().keys.size();
+    const std::size_t windows_before = host_.log().windows.size();
+
+    for (auto& inst : instances_) {
+        if (inst->record_.callback) inst->record_.callback(&inst->record_, kt7m::service::update, 0);
+    }
+    host_.process();
+    for (auto& inst : instances_) draw(*inst);
+
+    // Time moves after the update, so the first update sees what a script set. The two
+    // clocks count updates since someone else last set them: 18 updates make exactly one
+    // second, with no sum of inexact eighteenths drifting away.
+    host_.set(token_tick18, host_.get(token_tick18) + 1.0);
+    advance(elapsed_clock_, token_elapsed_seconds);
+    advance(sim_clock_, token_sim_time_seconds);
+    ++updates_;
+
+    const EventLog& log = host_.log();
+    last_update_.keys.clear();
+    last_update_.windows.clear();
+    if (log.keys.size() >= keys_before)
+        last_update_.keys.insert(last_update_.keys.end(), log.keys.begin() + static_cast<std::ptrdiff_t>(keys_before),
+                                 log.keys.end());
+    if (log.windows.size() >= windows_before)
+        last_update_.windows.insert(last_update_.windows.end(),
+                                    log.windows.begin() + static_cast<std::ptrdiff_t>(windows_before),
+                                    log.windows.end());
+    if (observer_) observer_(*this);
+}
+
+void Panel::advance(Clock& clock, std::uint32_t token) {
+    const double now = host_.get(token);
+    if (!clock.running || std::bit_cast<std::uint64_t>(now) != std::bit_cast<std::uint64_t>(clock.last)) {
+        clock.base = now;
+        clock.count = 0;
+        clock.running = true;
+    }
+    ++clock.count;
+    host_.set(token, clock.base + static_cast<double>(clock.count) / updates_per_second);
+    clock.last = host_.get(token);
+}
+
+void Panel::run(int updates) {
+    for (int i = 0; i < updates; ++i) update();
+}
+
+void Panel::draw(Instance& inst) {
+    for (std::size_t k = 0; k < inst.elements_.size(); ++k) {
+        kt7m::Element* e = inst.elements_[k].get();
+        DrawnElement& d = inst.drawn_[k];
+        for (int i = 0; i < 3; ++i) d.has_value[i] = false;
+        if (e->header.flags & kt7m::hidden_bit) {
+            // Not drawn, so not asked.
+            d.drawn = false;
+            d.text.clear();
+            continue;
+        }
+        d.drawn = true;
+        for (int i = 0; i < 3; ++i) {
+            const kt7m::word source = e->header.sources[i];
+            double source_value = 0.0;
+            if (source != 0) {
+                source_value = host_.source_value(source);
+                e->header.values[i] = source_value;
+            }
+            if (kt7m::ElementCallback cb = e->header.callbacks[i]) {
+                d.values[i] = cb(e);
+                d.has_value[i] = true;
+            } else if (source != 0) {
+                d.values[i] = source_value;
+                d.has_value[i] = true;
+            }
+        }
+        if (e->header.kind == kt7m::ElementKind::string) {
+            const kt7m::StringTail& s = e->tail.string;
+            // The callback may have written anything; the capacity bounds the read.
+            d.text.assign(s.text, s.text ? strnlen(s.text, s.text_capacity) : 0);
+        }
+    }
+}
+
+ClickResult Panel::click(Instance& inst, int x, int y, MouseButton button, int hold) {
+    ClickResult result;
+    const kt7m::MouseArea* areas = inst.record_.mouse_areas;
+    if (!areas) return result;
+    const kt7m::word flag = button_flag(button);
+    const kt7m::MouseArea* hit = nullptr;
+    for (int i = 0; i < max_mouse_entries && areas[i].type != kt7m::mouse_type::end; ++i) {
+        const kt7m::MouseArea& a = areas[i];
+        if (a.type != kt7m::mouse_type::area || (a.flags & flag) == 0) continue;
+        const std::int64_t ax = a.x, ay = a.y;
+        if (x >= ax && x < ax + a.w && y >= ay && y < ay + a.h) {
+            hit = &a;
+            result.area_index = i;
+            break;
+        }
+    }
+    if (!hit) {
+        run(std::max(hold, 0));  // the mouse held down on nothing: time still passes
+        return result;
+    }
+    result.handled = true;
+    result.area_flags = hit->flags;
+
+    auto call = [&](kt7m::word flags) {
+        if (kt7m::MouseHandler handler = hit->target.handler) {
+            kt7m::MousePoint point{x, y};
+            handler(&point, flags);
+            ++result.calls;
+        }
+        // The host acts on what the handler sent before the next frame.
+        host_.process();
+    };
+
+    const bool repeats = button == MouseButton::left && (hit->flags & kt7m::click::repeat_bit) != 0;
+    if (repeats && hold > 0) {
+        for (int i = 0; i < hold; ++i) {
+            call(i == 0 ? flag : flag | kt7m::click::repeat_bit);
+            update();
+        }
+    } else {
+        call(flag);
+        run(std::max(hold, 0));
+    }
+    return result;
+}
+
+}  // namespace panelhost

@@ -1,0 +1,108 @@
+#include "host_fixture.h"
+
+#include <charconv>
+
+#include "catalog.h"
+
+namespace panelhost::testing {
+namespace {
+
+// "60" or "on_ground" to a token; 0 when neither.
+std::uint32_t token_of(std::string_view name) {
+    std::uint32_t token = 0;
+    auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), token);
+    if (ec == std::errc() && end == name.data() + name.size()) return token;
+    const TokenInfo* info = host_variable(name);
+    return info ? info->token : 0;
+}
+
+}  // namespace
+
+void HostTest::SetUp() {
+    std::string error;
+    module_ = ModuleFile::open(module_path_, service_table(), &error);
+    ASSERT_NE(module_, nullptr) << error;
+    panel_ = std::make_unique<Panel>(*module_, host_);
+}
+
+void HostTest::TearDown() {
+    panel_.reset();
+    module_.reset();
+}
+
+Instance* HostTest::place(std::string_view gauge, std::uint32_t window, int x, int y) {
+    Instance* inst = panel_->place(gauge, window, x, y);
+    EXPECT_NE(inst, nullptr) << "no gauge named " << gauge;
+    return inst;
+}
+
+void HostTest::set(std::string_view token_or_name, double value) {
+    std::uint32_t token = token_of(token_or_name);
+    ASSERT_NE(token, 0u) << "no host variable named " << token_or_name;
+    host_.set(token, value);
+}
+
+double HostTest::get(std::string_view token_or_name) const {
+    std::uint32_t token = token_of(token_or_name);
+    EXPECT_NE(token, 0u) << "no host variable named " << token_or_name;
+    return host_.get(token);
+}
+
+Instance* HostTest::instance(std::string_view gauge) {
+    Instance* inst = panel_ ? panel_->find(gauge) : nullptr;
+    EXPECT_NE(inst, nullptr) << gauge << " is not placed";
+    return inst;
+}
+
+ClickResult HostTest::click(std::string_view gauge, int x, int y, MouseButton button, int hold) {
+    host_.log().clear();
+    Instance* inst = instance(gauge);
+    return inst ? panel_->click(*inst, x, y, button, hold) : ClickResult{};
+}
+
+void HostTest::frames(int n) {
+    host_.log().clear();
+    panel_->run(n);
+}
+
+bool HostTest::visible(std::string_view gauge, int pos) {
+    Instance* inst = instance(gauge);
+    const DrawnElement* d = inst ? inst->drawn(pos) : nullptr;
+    EXPECT_NE(d, nullptr) << gauge << " has no chain position " << pos;
+    return d && d->drawn;
+}
+
+double HostTest::value(std::string_view gauge, int pos, int axis) {
+    Instance* inst = instance(gauge);
+    const DrawnElement* d = inst ? inst->drawn(pos) : nullptr;
+    EXPECT_TRUE(d && axis >= 0 && axis < 3 && d->has_value[axis])
+        << gauge << " position " << pos << " axis " << axis << " showed no value in the last drawing pass";
+    return d && axis >= 0 && axis < 3 ? d->values[axis] : 0.0;
+}
+
+std::string HostTest::text(std::string_view gauge, int pos) {
+    Instance* inst = instance(gauge);
+    const DrawnElement* d = inst ? inst->drawn(pos) : nullptr;
+    EXPECT_NE(d, nullptr) << gauge << " has no chain position " << pos;
+    return d ? d->text : std::string();
+}
+
+bool HostTest::sent(std::uint32_t id) const {
+    for (const KeyEventSent& k : keys())
+        if (k.id == id) return true;
+    return false;
+}
+
+double HostTest::state(std::string_view name) {
+    auto ref = module_->state(name);
+    EXPECT_TRUE(ref.has_value()) << "no state variable named " << name;
+    return ref ? ref->get() : 0.0;
+}
+
+void HostTest::set_state(std::string_view name, double value) {
+    auto ref = module_->state(name);
+    ASSERT_TRUE(ref.has_value()) << "no state variable named " << name;
+    ref->set(value);
+}
+
+}  // namespace panelhost::testing

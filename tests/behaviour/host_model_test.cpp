@@ -1,0 +1,245 @@
+// The host's side: host variables (word tokens above all), key events and their
+// reactions, windows, named variables, expressions and the clocks, as the module reaches
+// them through the service table.
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "host_fixture.h"
+
+namespace panelhost::testing {
+namespace {
+
+constexpr std::uint32_t electrical_failure = 279;  // a word token
+constexpr std::uint32_t battery_master = 364;
+constexpr std::uint32_t battery_master_toggle = 0x102c1;
+constexpr std::uint32_t window_toggle = 0x103ca, window_open_key = 0x103cb, window_close_key = 0x103cc;
+
+std::uint32_t word_at(const kt7m::TokenRecord& r, int index) {
+    std::uint32_t w[2];
+    std::memcpy(w, &r.value, sizeof w);
+    return w[index];
+}
+
+TEST(HostModelTest, WordTokensHoldASaturatedIntegerInTheLowWord) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double written;
+        std::uint32_t held;
+    };
+    const Case cases[] = {
+        {5, 5}, {7.9, 7}, {0x12345678, 0x12345678}, {-3, 0}, {std::nan(""), 0},
+        {1e20, 0xFFFFFFFFu}, {inf, 0xFFFFFFFFu}, {-inf, 0},
+    };
+    HostModel host;
+    ASSERT_TRUE(host.is_word(electrical_failure));
+    for (const Case& c : cases) {
+        host.set(electrical_failure, c.written);
+        kt7m::TokenRecord r{electrical_failure, 0, 0, 0.0};
+        host.read_into(r);
+        EXPECT_EQ(word_at(r, 0), c.held) << c.written;
+        EXPECT_EQ(word_at(r, 1), 0u) << c.written;
+        EXPECT_EQ(host.get(electrical_failure), static_cast<double>(c.held));
+        EXPECT_EQ(host.source_value(electrical_failure), static_cast<double>(c.held));
+    }
+    // A real token keeps its double, NaN included; an unset one reads 0.
+    host.set(61, 0.1);
+    kt7m::TokenRecord r{61, 0, 0, 1.0};
+    host.read_into(r);
+    const double read = r.value;  // the field is 4-aligned: no reference to it
+    EXPECT_EQ(read, 0.1);
+    host.set(61, std::nan(""));
+    EXPECT_TRUE(std::isnan(host.get(61)));
+    EXPECT_EQ(host.get(74), 0.0);
+}
+
+TEST(HostModelTest, KeyEventsActInProcessInTheOrderSent) {
+    struct Step {
+        std::uint32_t id, value;
+    };
+    struct Case {
+        std::vector<Step> sent;
+        bool window_10030;
+        double battery;
+    };
+    const std::vector<Case> cases = {
+        {{{window_open_key, 10030}, {window_close_key, 10030}}, false, 0},
+        {{{window_close_key, 10030}, {window_open_key, 10030}}, true, 0},
+        {{{window_open_key, 10030}, {window_toggle, 10030}}, false, 0},
+        {{{window_toggle, 10030}, {window_toggle, 10030}, {window_toggle, 10030}}, true, 0},
+        {{{battery_master_toggle, 0}, {battery_master_toggle, 0}}, false, 0},
+        {{{battery_master_toggle, 0}, {window_open_key, 10030}, {battery_master_toggle, 0},
+          {battery_master_toggle, 0}}, true, 1},
+    };
+    for (const Case& c : cases) {
+        HostModel host;
+        for (const Step& s : c.sent) host.send(s.id, s.value);
+        // Nothing acts before the host processes its queue.
+        EXPECT_FALSE(host.window_open(10030));
+        EXPECT_EQ(host.get(battery_master), 0);
+        ASSERT_EQ(host.log().keys.size(), c.sent.size());
+        for (std::size_t i = 0; i < c.sent.size(); ++i) EXPECT_EQ(host.log().keys[i].id, c.sent[i].id);
+        host.process();
+        EXPECT_EQ(host.window_open(10030), c.window_10030);
+        EXPECT_EQ(host.get(battery_master), c.battery);
+        host.process();  // the queue is empty now
+        EXPECT_EQ(host.window_open(10030), c.window_10030);
+    }
+}
+
+TEST(HostModelTest, PassiveHostLogsEventsAndStillMovesWindows) {
+    HostModel host;
+    host.set_passive(true);
+    host.send(battery_master_toggle, 0);
+    host.send(window_open_key, 10520);
+    host.process();
+    EXPECT_EQ(host.get(battery_master), 0);
+    EXPECT_TRUE(host.window_open(10520));
+    EXPECT_EQ(host.log().keys.size(), 2u);
+    ASSERT_EQ(host.log().windows.size(), 1u);
+    EXPECT_EQ(host.log().windows[0].action, WindowAction::open);
+    EXPECT_FALSE(host.log().windows[0].from_service);
+
+    host.set_passive(false);
+    host.send(battery_master_toggle, 0);
+    host.process();
+    EXPECT_EQ(host.get(battery_master), 1);
+    EXPECT_EQ(host.key_events_sent(), 3u);
+}
+
+// The reactions that do more than flip a switch between 0 and 1.
+TEST(HostModelTest, ReactionsMoveTheHostVariables) {
+    struct Expect {
+        std::uint32_t token;
+        double value;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::uint32_t, double>> before;  // token values set first
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> sent;
+        std::vector<Expect> after;
+    };
+    const std::vector<Case> cases = {
+        {"parking brake", {}, {{0x100d8, 0}}, {{323, 16383}}},
+        {"parking brake twice", {}, {{0x100d8, 0}, {0x10306, 0}}, {{323, 0}}},
+        {"throttle set", {}, {{0x1011c, 8192}}, {{128, 8192}, {558, 0.5}}},
+        {"throttle in reverse", {}, {{0x1011d, static_cast<std::uint32_t>(-4096)}}, {{163, -4096}, {568, -0.25}}},
+        {"throttle full then idle", {}, {{0x101b0, 0}, {0x101b4, 0}}, {{163, 0}, {568, 0}}},
+        {"throttle full", {}, {{0x101ab, 0}}, {{128, 16384}, {558, 1}}},
+        {"fuel selector code", {}, {{0x101a6, 0}, {0x103d9, 0}}, {{307, 3}, {906, 5}}},
+        {"gear and flaps handles", {}, {{0x10220, 0}, {0x10043, 0}}, {{331, 16383}, {328, 16383}}},
+        {"mixture", {{560, 0.5}}, {{0x101bf, 0}, {0x101c8, 0}}, {{560, 1}, {570, 0}}},
+        {"anti-ice set", {}, {{0x103b8, 1}}, {{883, 1}, {884, 1}}},
+        {"approach with glideslope", {{44, 1}}, {{0x1010d, 0}}, {{111, 1}, {112, 1}}},
+        {"approach without glideslope", {}, {{0x1010d, 0}}, {{111, 1}, {112, 0}}},
+        {"spoilers on then set", {}, {{0x10210, 0}, {0x100fa, 7000}}, {{325, 16383}, {326, 7000}, {327, 7000}}},
+        {"baro", {}, {{0x101f8, 16 * 1013}}, {{75, 1013}, {76, 1013 * 0.02953}}},
+    };
+    for (const Case& c : cases) {
+        HostModel host;
+        for (auto [token, v] : c.before) host.set(token, v);
+        for (auto [id, v] : c.sent) host.send(id, v);
+        host.process();
+        for (const Expect& e : c.after) EXPECT_DOUBLE_EQ(host.get(e.token), e.value) << c.what << ", token " << e.token;
+    }
+    HostModel host;
+    host.send(0x10413, 0);  // the cabin light lives in an expression
+    host.process();
+    EXPECT_EQ(host.evaluate("(A:Light cabin,bool)"), 1);
+}
+
+TEST(HostModelTest, NamedVariablesAndExpressions) {
+    HostModel host;
+    const std::uint32_t id = host.register_named("gnd_spoilers_extract");
+    EXPECT_NE(id, 0u);
+    EXPECT_EQ(host.register_named("gnd_spoilers_extract"), id);
+    EXPECT_NE(host.register_named("TRIM_CORR"), id);
+    EXPECT_EQ(host.get_named(id), 0);  // unset reads 0
+    host.set_named(id, 2.5);
+    EXPECT_EQ(host.named("gnd_spoilers_extract"), 2.5);
+    EXPECT_EQ(host.named("never_registered"), 0);
+    EXPECT_EQ(host.get_named(0), 0);
+    EXPECT_EQ(host.get_named(999), 0);
+    host.set_named(999u, 1.0);  // no such variable: nothing happens
+
+    EXPECT_EQ(host.evaluate("(A:TOTAL WEIGHT,kilogram)"), 0);
+    host.set_expression("(A:TOTAL WEIGHT,kilogram)", 41000);
+    EXPECT_EQ(host.evaluate("(A:TOTAL WEIGHT,kilogram)"), 41000);
+}
+
+// fx_events does, on each update, what fx_command asks of the host.
+TEST_F(TestGauges, ModuleReachesTheHostThroughTheServiceTable) {
+    place("fx_events");
+
+    set_state("fx_command", 1);  // key event with a value
+    set_state("fx_key_value", 7);
+    frames(1);
+    ASSERT_EQ(keys().size(), 1u);
+    EXPECT_EQ(keys()[0].id, battery_master_toggle);
+    EXPECT_EQ(keys()[0].value, 7u);
+    EXPECT_EQ(panel_->last_update().keys.size(), 1u);
+    EXPECT_EQ(host_.get(battery_master), 1);  // processed within the update
+    frames(1);
+    EXPECT_EQ(host_.get(battery_master), 0);
+
+    set_state("fx_command", 2);  // the toggle service acts at once, even when passive
+    host_.set_passive(true);
+    frames(1);
+    EXPECT_TRUE(window_open(10090));
+    ASSERT_EQ(host_.log().windows.size(), 1u);
+    EXPECT_TRUE(host_.log().windows[0].from_service);
+    EXPECT_EQ(host_.log().windows[0].action, WindowAction::toggle);
+    EXPECT_EQ(panel_->last_update().windows.size(), 1u);
+    frames(1);
+    EXPECT_FALSE(window_open(10090));
+    host_.set_passive(false);
+
+    set_state("fx_command", 3);  // set named
+    set_state("fx_named_out", 42.5);
+    frames(1);
+    EXPECT_EQ(host_.named("fx_named"), 42.5);
+    set_state("fx_command", 4);  // get named
+    host_.set_named("fx_named", -1.0);
+    frames(1);
+    EXPECT_EQ(state("fx_named_in"), -1);
+
+    set_state("fx_command", 5);  // expression through the pointer
+    set_state("fx_expression", 9);
+    frames(1);
+    EXPECT_EQ(state("fx_expression"), 0);
+    host_.set_expression("(A:Light cabin,bool)", 1);
+    frames(1);
+    EXPECT_EQ(state("fx_expression"), 1);
+
+    set_state("fx_command", 6);  // a word token read as a word
+    set(electrical_failure, 0x12345);
+    frames(1);
+    EXPECT_EQ(state("fx_word"), 0x12345);
+    set(electrical_failure, -1);
+    frames(1);
+    EXPECT_EQ(state("fx_word"), 0);
+}
+
+TEST_F(TestGauges, ClocksAdvanceExactlyEighteenUpdatesASecond) {
+    place("fx_events");
+    set("tick18", 1000);
+    set("elapsed_seconds", 100);
+    frames(18);
+    EXPECT_EQ(get("tick18"), 1018);
+    EXPECT_EQ(get("elapsed_seconds"), 101.0);
+    EXPECT_EQ(get("sim_time_seconds"), 1.0);
+    frames(18 * 99);
+    EXPECT_EQ(get("elapsed_seconds"), 200.0);
+    EXPECT_EQ(get("sim_time_seconds"), 100.0);
+
+    // A value set from outside is where counting starts again.
+    set("elapsed_seconds", 50);
+    frames(9);
+    EXPECT_EQ(get("elapsed_seconds"), 50.5);
+    frames(9);
+    EXPECT_EQ(get("elapsed_seconds"), 51.0);
+    EXPECT_EQ(get("sim_time_seconds"), 101.0);
+}
+
+}  // namespace
+}  // namespace panelhost::testing

@@ -1,0 +1,163 @@
+// The aircraft's module through the host: every record loads, places, updates and dies,
+// and the loader keeps every test's module to itself.
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "host_fixture.h"
+
+namespace panelhost::testing {
+namespace {
+
+struct Snapshot {
+    std::vector<std::uint64_t> state;       // bit patterns, so NaN equals NaN
+    std::vector<std::vector<bool>> hidden;  // per instance, per chain position
+
+    bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot snapshot(const ModuleFile& module, const Panel& panel) {
+    Snapshot s;
+    for (const StateRef& r : module.state_vars()) s.state.push_back(std::bit_cast<std::uint64_t>(r.get()));
+    for (const auto& inst : panel.instances()) {
+        std::vector<bool> bits;
+        for (int k = 0; k < inst->size(); ++k) bits.push_back(inst->hidden(k));
+        s.hidden.push_back(std::move(bits));
+    }
+    return s;
+}
+
+TEST_F(HostTest, EveryRecordPlacesUpdatesAndIgnoresUnknownEvents) {
+    ASSERT_EQ(module_->gauges().size(), kt7m::gauge_count);
+    ASSERT_NE(module_->inspection(), nullptr);
+    EXPECT_FALSE(module_->state_vars().empty());
+    EXPECT_TRUE(module_->duplicate_state_names().empty());
+
+    for (kt7m::GaugeRecord* record : module_->gauges()) {
+        std::string own(ModuleFile::own_name(*record));
+        Instance* inst = place(own);
+        ASSERT_NE(inst, nullptr) << own;
+        EXPECT_GE(inst->size(), 1) << own << " has no elements";
+    }
+    frames(3);
+
+    // Numbers other than 2, 6 and 12 change nothing anywhere.
+    const Snapshot before = snapshot(*module_, *panel_);
+    for (kt7m::word event : {0u, 1u, 3u, 7u, 11u, 13u, 99u, 0xFFFFFFFFu}) {
+        for (const auto& inst : panel_->instances()) {
+            kt7m::GaugeRecord& r = inst->record();
+            if (r.callback) r.callback(&r, event, 0);
+        }
+    }
+    EXPECT_TRUE(snapshot(*module_, *panel_) == before);
+    EXPECT_TRUE(keys().empty());
+
+    frames(2);
+    unload_panel();  // event 12 to every instance
+}
+
+TEST(ModuleFileTest, ShippedModuleLoadsWithoutInspection) {
+    std::string error;
+    auto shipped = ModuleFile::open(KT7M_SHIPPED_MODULE_PATH, service_table(), &error);
+    ASSERT_NE(shipped, nullptr) << error;
+    EXPECT_EQ(shipped->gauges().size(), kt7m::gauge_count);
+    EXPECT_EQ(shipped->inspection(), nullptr);
+    EXPECT_TRUE(shipped->state_vars().empty());
+    EXPECT_FALSE(shipped->state("battery_charge").has_value());
+    EXPECT_NE(shipped->gauge("elec_mas_sw_kt7m"), nullptr);
+    EXPECT_EQ(shipped->gauge("dorvelin elec_mas_sw_kt7m"), shipped->gauge("elec_mas_sw_kt7m"));
+    EXPECT_EQ(shipped->gauge("elec_mas_sw"), nullptr);
+}
+
+TEST(ModuleFileTest, BrokenFilesGiveAReadableError) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("kt7m-broken-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path text = dir / "notes.gau";
+    std::ofstream(text) << "not a library\n";
+
+    // A real library that is no gauge module: the maths library this test runs with.
+    std::string maths;
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(static_cast<double (*)(double)>(&::cos)), &info) && info.dli_fname &&
+        std::string_view(info.dli_fname).find("libm") != std::string_view::npos)
+        maths = info.dli_fname;
+
+    struct Case {
+        std::string path;
+        const char* says;
+    };
+    std::vector<Case> cases = {
+        {(dir / "missing.gau").string(), "no such file"},
+        {dir.string(), "not a regular file"},
+        {text.string(), "cannot load module"},
+    };
+    if (!maths.empty()) cases.push_back({maths, "does not export Linkage and ImportTable"});
+
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(ModuleFile::open(c.path, service_table(), &error), nullptr) << c.path;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.path << ": " << error;
+        EXPECT_NE(error.find(c.path), std::string::npos) << error;
+    }
+    fs::remove_all(dir);
+}
+
+// Module state is static and never reset, so every open must be a module of its own.
+TEST(ModuleFileTest, EachOpenHasItsOwnStateAndCleansUp) {
+    std::string error;
+    auto a = ModuleFile::open(KT7M_TEST_MODULE_PATH, service_table(), &error);
+    ASSERT_NE(a, nullptr) << error;
+    auto b = ModuleFile::open(KT7M_TEST_MODULE_PATH, service_table(), &error);
+    ASSERT_NE(b, nullptr) << error;
+
+    a->state("fx_switch_position")->set(0);
+    EXPECT_EQ(a->state("fx_switch_position")->get(), 0);
+    EXPECT_EQ(b->state("fx_switch_position")->get(), 1);
+    EXPECT_NE(a->gauges()[0], b->gauges()[0]);
+    EXPECT_EQ(a->import_table().entries[0].table, service_table());
+
+    Dl_info info{};
+    ASSERT_NE(dladdr(a->gauges()[0], &info), 0);
+    const std::filesystem::path copy = info.dli_fname;
+    EXPECT_NE(copy, std::filesystem::path(KT7M_TEST_MODULE_PATH));
+    a.reset();
+    EXPECT_FALSE(std::filesystem::exists(copy));
+    EXPECT_FALSE(std::filesystem::exists(copy.parent_path()));
+}
+
+// Integers saturate, truncating toward zero; floats take what they are given.
+TEST_F(TestGauges, StateWritesConvertSafely) {
+    const double nan = std::nan("");
+    struct Case {
+        const char* name;
+        double written;
+        double read;
+    };
+    const Case cases[] = {
+        {"fx_switch_position", 2.9, 2},  {"fx_switch_position", 300, 255},  // u8
+        {"fx_switch_position", -5, 0},   {"fx_switch_position", nan, 0},
+        {"fx_right_clicks", 70000, 65535},                                  // u16
+        {"fx_last_x", -2.7, -2},         {"fx_last_x", 1e12, 2147483647},   // i32
+        {"fx_last_x", -1e12, -2147483648.0},
+        {"fx_last_flags", -1, 0},        {"fx_last_flags", 1e300, 4294967295.0},  // u32
+        {"fx_last_flags", INFINITY, 4294967295.0},
+        {"fx_needle_value", 1.25, 1.25}, {"fx_needle_value", -1e300, -1e300},     // f64
+    };
+    for (const Case& c : cases) {
+        set_state(c.name, c.written);
+        EXPECT_EQ(state(c.name), c.read) << c.name << " <- " << c.written;
+    }
+    set_state("fx_needle_value", nan);
+    EXPECT_TRUE(std::isnan(state("fx_needle_value")));
+    EXPECT_STREQ(module_->state("fx_last_x")->type_name(), "i32");
+    EXPECT_STREQ(module_->state("fx_switch_position")->owner, "fx_switch");
+}
+
+}  // namespace
+}  // namespace panelhost::testing
