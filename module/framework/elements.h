@@ -112,36 +112,42 @@ struct ElementSpec {
     }
 };
 
-constexpr ElementSpec background(word bitmap, word f = flags::background) {
+constexpr ElementSpec element(ElementKind kind, word bitmap, std::int32_t x, std::int32_t y, word f) {
     ElementSpec s;
-    s.kind = ElementKind::static_image; s.bitmap = bitmap; s.flags = f;
+    s.kind = kind;
+    s.bitmap = bitmap;
+    s.x = x;
+    s.y = y;
+    s.flags = f;
     return s;
+}
+
+constexpr ElementSpec background(word bitmap, word f = flags::background) {
+    return element(ElementKind::static_image, bitmap, 0, 0, f);
 }
 
 constexpr ElementSpec static_image(word bitmap, std::int32_t x, std::int32_t y, word f = flags::overlay) {
-    ElementSpec s;
-    s.kind = ElementKind::static_image; s.bitmap = bitmap; s.x = x; s.y = y; s.flags = f;
-    return s;
+    return element(ElementKind::static_image, bitmap, x, y, f);
 }
 
 constexpr ElementSpec icon(word bitmap, std::int32_t x, std::int32_t y, word f = flags::overlay) {
-    ElementSpec s;
-    s.kind = ElementKind::icon; s.bitmap = bitmap; s.x = x; s.y = y; s.flags = f;
-    return s;
+    return element(ElementKind::icon, bitmap, x, y, f);
+}
+
+constexpr ElementSpec slider(word bitmap, std::int32_t x, std::int32_t y, word f = flags::overlay) {
+    return element(ElementKind::slider, bitmap, x, y, f);
 }
 
 // A needle at its pivot point (x, y) on the gauge.
 constexpr ElementSpec needle(word bitmap, std::int32_t x, std::int32_t y, word f = flags::overlay) {
-    ElementSpec s;
-    s.kind = ElementKind::needle; s.bitmap = bitmap; s.x = x; s.y = y; s.flags = f;
+    ElementSpec s = element(ElementKind::needle, bitmap, x, y, f);
     s.tail.needle = NeedleTail{};
     return s;
 }
 
 // A text box; its callback formats into the buffer given with .buffer().
 constexpr ElementSpec text(std::int32_t x, std::int32_t y, word width, word height, word f = flags::text) {
-    ElementSpec s;
-    s.kind = ElementKind::string; s.bitmap = no_bitmap; s.x = x; s.y = y; s.flags = f;
+    ElementSpec s = element(ElementKind::string, no_bitmap, x, y, f);
     s.tail.string = StringTail{};
     s.tail.string.width = width;
     s.tail.string.height = height;
@@ -155,23 +161,15 @@ constexpr ElementSpec text(std::int32_t x, std::int32_t y, word width, word heig
 
 constexpr ElementSpec moving_image(word bitmap, word mask, std::int32_t x, std::int32_t y,
                                    word f = flags::overlay) {
-    ElementSpec s;
-    s.kind = ElementKind::moving_image; s.bitmap = bitmap; s.x = x; s.y = y; s.flags = f;
+    ElementSpec s = element(ElementKind::moving_image, bitmap, x, y, f);
     s.tail.moving = MovingImageTail{};
     s.tail.moving.mask = mask;
     return s;
 }
 
 constexpr ElementSpec sprite(word bitmap, std::int32_t x, std::int32_t y, word f = flags::overlay) {
-    ElementSpec s;
-    s.kind = ElementKind::sprite; s.bitmap = bitmap; s.x = x; s.y = y; s.flags = f;
+    ElementSpec s = element(ElementKind::sprite, bitmap, x, y, f);
     s.tail.sprite = SpriteTail{};
-    return s;
-}
-
-constexpr ElementSpec slider(word bitmap, std::int32_t x, std::int32_t y, word f = flags::overlay) {
-    ElementSpec s;
-    s.kind = ElementKind::slider; s.bitmap = bitmap; s.x = x; s.y = y; s.flags = f;
     return s;
 }
 
@@ -276,7 +274,7 @@ public:
     int size() const { return count_; }
     GaugeRecord* record() const { return record_; }
     Element* at(int position) const {
-        return position >= 0 && position < count_ ? at_[position] : nullptr;
+        return position >= 0 && position < count_ && position < max_chain ? at_[position] : nullptr;
     }
 
     void show(int position, bool shown = true) const { set_hidden(at(position), !shown); }
