@@ -177,11 +177,11 @@ std::unique_ptr<ModuleFile> ModuleFile::open(const std::string& path, void* serv
     kt7m::GaugeRecord* const* list = m->linkage_->gauges;
     for (std::size_t i = 0; i < max_gauges && list[i]; ++i) m->gauges_.push_back(list[i]);
 
-    if (void* sym = dlsym(m->handle_, kt7m::inspection_symbol)) {
-        auto entry = reinterpret_cast<kt7m::InspectionEntry>(sym);
-        const kt7m::Inspection* ins = entry();
+    if (void* sym = dlsym(m->handle_, kt7m::probe_symbol)) {
+        auto entry = reinterpret_cast<kt7m::ProbeEntry>(sym);
+        const kt7m::Probe* ins = entry();
         if (ins && ins->version >= 1 && ins->first_state_table) {
-            m->inspection_ = ins;
+            m->probe_ = ins;
             m->collect_state();
         }
     }
@@ -190,7 +190,7 @@ std::unique_ptr<ModuleFile> ModuleFile::open(const std::string& path, void* serv
 
 void ModuleFile::collect_state() {
     std::size_t tables = 0;
-    for (kt7m::StateTable* t = inspection_->first_state_table(); t && tables < max_state_tables;
+    for (kt7m::StateTable* t = probe_->first_state_table(); t && tables < max_state_tables;
          t = t->next, ++tables) {
         if (!t->vars) continue;
         for (std::size_t i = 0; i < t->count; ++i) {

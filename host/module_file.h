@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "framework/host_formats.h"
-#include "framework/inspection.h"
+#include "framework/probe.h"
 
 namespace panelhost {
 
-// One variable of the module's state, found by name through the inspection build.
+// One variable of the module's state, found by name through the probe build.
 struct StateRef {
     const kt7m::StateVar* var = nullptr;
     const char* owner = nullptr;
@@ -48,8 +48,8 @@ public:
     kt7m::GaugeRecord* gauge(std::string_view name) const;
     static std::string_view own_name(const kt7m::GaugeRecord& record);
 
-    // Null for a module without the inspection entry (the shipped file).
-    const kt7m::Inspection* inspection() const { return inspection_; }
+    // Null for a module without the probe entry (the shipped file).
+    const kt7m::Probe* probe() const { return probe_; }
     std::optional<StateRef> state(std::string_view name) const;
     const std::vector<StateRef>& state_vars() const { return state_; }
     // Variables declared under a name already taken (the first one found is kept), as
@@ -66,7 +66,7 @@ private:
     void* handle_ = nullptr;
     kt7m::LinkageFormat* linkage_ = nullptr;
     kt7m::ImportTableFormat* import_table_ = nullptr;
-    const kt7m::Inspection* inspection_ = nullptr;
+    const kt7m::Probe* probe_ = nullptr;
     std::vector<kt7m::GaugeRecord*> gauges_;
     std::vector<StateRef> state_;  // sorted by name
     std::vector<std::string> duplicates_;

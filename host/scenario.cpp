@@ -373,15 +373,15 @@ private:
             need(script::parse_integer(bare(w, "a window identifier"), 0, UINT32_MAX, "a window identifier")));
     }
 
-    std::string no_inspection() const {
+    std::string no_probe() const {
         return panel_.module().path() +
-               " has no state inspection (the shipped build; load kt7mpnl1-inspect.gau to reach "
+               " has no state probe (the shipped build; load kt7mpnl1-probe.gau to reach "
                "the aircraft state)";
     }
 
     StateRef state_var(const Word& w) {
         const std::string& name = bare(w, "a variable name");
-        if (!panel_.module().inspection()) fail("state " + name + ": " + no_inspection());
+        if (!panel_.module().probe()) fail("state " + name + ": " + no_probe());
         auto ref = panel_.module().state(name);
         if (!ref) fail("unknown aircraft-state variable " + quote(name));
         return *ref;
@@ -416,7 +416,7 @@ private:
             s.kind = Subject::Kind::named;
             return s;
         }
-        if (panel_.module().inspection()) {
+        if (panel_.module().probe()) {
             if (auto ref = panel_.module().state(w.text)) {
                 s.kind = Subject::Kind::state;
                 s.state = *ref;
@@ -429,7 +429,7 @@ private:
             return s;
         }
         std::string reason = "no aircraft-state variable or host variable named " + quote(w.text);
-        if (!panel_.module().inspection()) reason += " (" + no_inspection() + ")";
+        if (!panel_.module().probe()) reason += " (" + no_probe() + ")";
         fail(reason);
     }
 

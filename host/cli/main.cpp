@@ -40,7 +40,7 @@ constexpr const char usage_text[] =
     "usage: panelhost [--module FILE] [--panel FILE] [--script FILE] [--frames N]\n"
     "                 [--watch VAR,...] [--trace FILE] [--passive] [--list WHAT]\n"
     "\n"
-    "  --module FILE    the gauge module (default: kt7mpnl1-inspect.gau beside panelhost,\n"
+    "  --module FILE    the gauge module (default: kt7mpnl1-probe.gau beside panelhost,\n"
     "                   else kt7mpnl1.gau)\n"
     "  --panel FILE     the panel configuration (default: aircraft/panel/panel.cfg beside\n"
     "                   panelhost; without one every gauge is placed once)\n"
@@ -183,8 +183,8 @@ void list_gauges(const ModuleFile& module) {
 }
 
 int list_state(const ModuleFile& module) {
-    if (!module.inspection())
-        return error(module.path() + " has no state inspection (the shipped build); load kt7mpnl1-inspect.gau");
+    if (!module.probe())
+        return error(module.path() + " has no state probe (the shipped build); load kt7mpnl1-probe.gau");
     std::printf("%-36s %-4s %14s %14s  %s\n", "name", "type", "initial", "current", "owner");
     for (const StateRef& s : module.state_vars())
         std::printf("%-36s %-4s %14s %14s  %s\n", s.var->name, s.type_name(),
@@ -211,10 +211,10 @@ void print_summary(Panel& panel, const Placement& placement, const std::string& 
     ModuleFile& module = panel.module();
     HostModel& host = panel.host();
     std::printf("module   %s: %zu gauges", module.path().c_str(), module.gauges().size());
-    if (module.inspection())
+    if (module.probe())
         std::printf(", %zu state variables\n", module.state_vars().size());
     else
-        std::printf(" (shipped build: no state inspection)\n");
+        std::printf(" (shipped build: no state probe)\n");
 
     if (placement.config) {
         std::printf("panel    %s: %zu instances\n", panel_path.c_str(), panel.instances().size());
@@ -271,7 +271,7 @@ void print_summary(Panel& panel, const Placement& placement, const std::string& 
     }
     if (log.windows.size() > 8) std::printf("         ... and %zu more\n", log.windows.size() - 8);
 
-    if (module.inspection()) {
+    if (module.probe()) {
         static constexpr const char* interesting[] = {
             "start_configuration", "essential_bus_powered", "dc_power_available", "dc_source_switch",
             "battery_charge",      "pp21_powered",          "green_pressure",     "blue_pressure",
@@ -326,7 +326,7 @@ int run(int argc, char** argv) {
     if (args.module) {
         module_path = *args.module;
     } else {
-        module_path = (dir / "kt7mpnl1-inspect.gau").string();
+        module_path = (dir / "kt7mpnl1-probe.gau").string();
         if (!exists(module_path)) module_path = (dir / "kt7mpnl1.gau").string();
     }
 

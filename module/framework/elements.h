@@ -206,10 +206,10 @@ struct ChainStorage {
     Element* links[Shape == ChainShape::linear ? N : 1][Shape == ChainShape::linear ? 2 : N];
     Element* list[2];  // the record's element list: the first element, then NULL
 
-    constexpr ChainStorage(const ChainSpec<N, Shape>& spec, GaugeRecord* owner)
+    constexpr ChainStorage(const ChainSpec<N, Shape>& chain, GaugeRecord* owner)
         : elements{}, links{}, list{&elements[0], nullptr} {
         for (std::size_t k = 0; k < N; ++k) {
-            const ElementSpec& s = spec.elements[k];
+            const ElementSpec& s = chain.elements[k];
             ElementHeader& h = elements[k].header;
             h.kind = s.kind;
             h.bitmap = s.bitmap;

@@ -6,7 +6,7 @@
 // (a longer list continues over several lines with a backslash at each line's end).
 //
 // The list yields the variables themselves (plain statics, initialised at load and never
-// reset) and a table of (name, type, address, initial value) that the inspection build
+// reset) and a table of (name, type, address, initial value) that the probe build
 // hands to tests and to panelhost. The shipped module carries the tables but never shows
 // them to anyone: it exports only Linkage and ImportTable.
 #pragma once

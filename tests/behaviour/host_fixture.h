@@ -9,7 +9,7 @@
 //         EXPECT_TRUE(visible("elec_mas_sw_kt7m", 3));
 //     }
 //
-// HostTest loads the aircraft's module (its inspection build); TestGauges loads the small
+// HostTest loads the aircraft's module (its probe build); TestGauges loads the small
 // module of test gauges.
 #pragma once
 

@@ -34,7 +34,7 @@ Snapshot snapshot(const ModuleFile& module, const Panel& panel) {
 
 TEST_F(HostTest, EveryRecordPlacesUpdatesAndIgnoresUnknownEvents) {
     ASSERT_EQ(module_->gauges().size(), kt7m::gauge_count);
-    ASSERT_NE(module_->inspection(), nullptr);
+    ASSERT_NE(module_->probe(), nullptr);
     EXPECT_FALSE(module_->state_vars().empty());
     EXPECT_TRUE(module_->duplicate_state_names().empty());
 
@@ -61,12 +61,12 @@ TEST_F(HostTest, EveryRecordPlacesUpdatesAndIgnoresUnknownEvents) {
     unload_panel();  // event 12 to every instance
 }
 
-TEST(ModuleFileTest, ShippedModuleLoadsWithoutInspection) {
+TEST(ModuleFileTest, ShippedModuleLoadsWithoutProbe) {
     std::string error;
     auto shipped = ModuleFile::open(KT7M_SHIPPED_MODULE_PATH, service_table(), &error);
     ASSERT_NE(shipped, nullptr) << error;
     EXPECT_EQ(shipped->gauges().size(), kt7m::gauge_count);
-    EXPECT_EQ(shipped->inspection(), nullptr);
+    EXPECT_EQ(shipped->probe(), nullptr);
     EXPECT_TRUE(shipped->state_vars().empty());
     EXPECT_FALSE(shipped->state("battery_charge").has_value());
     EXPECT_NE(shipped->gauge("elec_mas_sw_kt7m"), nullptr);

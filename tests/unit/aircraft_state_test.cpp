@@ -1,4 +1,4 @@
-// The shared aircraft state of a freshly loaded module, read through the inspection
+// The shared aircraft state of a freshly loaded module, read through the probe
 // build, against the documented table.
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ TEST_F(AircraftState, PowerIsOffAndSwitchesStandAtTheirFlightPositions) {
 TEST_F(AircraftState, NamesAreUniqueAcrossAllOwners) {
     std::set<std::string> seen;
     std::size_t total = 0;
-    for (const kt7m::StateTable* t = module->inspection()->first_state_table(); t; t = t->next) {
+    for (const kt7m::StateTable* t = module->probe()->first_state_table(); t; t = t->next) {
         for (std::size_t i = 0; i < t->count; ++i) {
             ++total;
             EXPECT_TRUE(seen.insert(t->vars[i].name).second) << t->vars[i].name << " in " << t->owner;

@@ -1,4 +1,4 @@
-// The shipped module exports exactly its two data symbols; the inspection build adds its
+// The shipped module exports exactly its two data symbols; the probe build adds its
 // one entry function and nothing else.
 #include <gtest/gtest.h>
 
@@ -29,9 +29,9 @@ TEST(Exports, ShippedModuleExportsOnlyLinkageAndImportTable) {
     EXPECT_EQ(objects, 2u) << "both exports are data symbols";
 }
 
-TEST(Exports, InspectionBuildAddsOnlyItsEntry) {
+TEST(Exports, ProbeBuildAddsOnlyItsEntry) {
     auto names = exported(KT7M_MODULE_PATH);
-    EXPECT_EQ(names, (std::set<std::string>{"Linkage", "ImportTable", "kt7m_inspection"}));
+    EXPECT_EQ(names, (std::set<std::string>{"Linkage", "ImportTable", "kt7m_probe"}));
 }
 
 TEST(Exports, ReaderRejectsFilesThatAreNotElf) {

@@ -413,14 +413,14 @@ TEST(ScenarioRun, ANulByteIsAScriptError) {
     EXPECT_EQ(cockpit.out.str(), "t.scn:2: a NUL byte in the line\n");
 }
 
-TEST(ScenarioRun, StateCommandsNeedTheInspectionBuild) {
+TEST(ScenarioRun, StateCommandsNeedTheProbeBuild) {
     Cockpit cockpit(KT7M_SHIPPED_MODULE_PATH);
     for (const char* script : {"state battery_charge 1", "expect battery_charge == 1800"}) {
         cockpit.out.str("");
         EXPECT_EQ(cockpit.run(script), ScenarioStatus::script_error) << script;
-        EXPECT_NE(cockpit.out.str().find("has no state inspection"), std::string::npos) << cockpit.out.str();
+        EXPECT_NE(cockpit.out.str().find("has no state probe"), std::string::npos) << cockpit.out.str();
     }
-    // Host variables need no inspection.
+    // Host variables need no probe.
     EXPECT_EQ(cockpit.run("set tick18 5\nexpect tick18 == 5"), ScenarioStatus::passed) << cockpit.out.str();
 }
 

@@ -1,0 +1,10 @@
+// Linked only into the probe build (kt7mpnl1-probe.gau).
+#include "probe.h"
+
+namespace {
+constinit const kt7m::Probe probe = {kt7m::probe_version, kt7m::first_state_table};
+}
+
+extern "C" __attribute__((visibility("default"))) const kt7m::Probe* KT7M_CALL kt7m_probe() {
+    return &probe;
+}
