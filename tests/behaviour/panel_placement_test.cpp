@@ -1,4 +1,5 @@
 // Panels placed from a panel.cfg: which gauges, where, in which windows.
+#include <set>
 #include <sstream>
 
 #include "host_fixture.h"
@@ -60,6 +61,10 @@ TEST_F(HostTest, AircraftPanelConfigPlacesEveryGauge) {
     for (const PanelConfigError& e : config->errors) ADD_FAILURE() << "panel.cfg line " << e.line << ": " << e.message;
     for (const PanelConfigError& e : panel_->place_all(*config))
         ADD_FAILURE() << "panel.cfg line " << e.line << ": " << e.message;
+    std::set<std::string> placed;
+    for (const auto& inst : panel_->instances()) placed.insert(inst->gauge_name());
+    for (kt7m::GaugeRecord* r : module_->gauges())
+        EXPECT_EQ(placed.count(std::string(ModuleFile::own_name(*r))), 1u) << r->name << " is not placed";
     frames(2);
 }
 
