@@ -15,34 +15,29 @@ constexpr KeyEventInfo key_table[] = {
 #undef KT7M_KEY_EVENT
 };
 
+template <class T, std::size_t N, class Match>
+const T* find_entry(const T (&table)[N], Match match) {
+    for (const T& entry : table)
+        if (match(entry)) return &entry;
+    return nullptr;
+}
+
 }  // namespace
 
 std::span<const TokenInfo> host_variables() { return token_table; }
-
-const TokenInfo* host_variable(std::string_view name) {
-    for (const auto& t : token_table)
-        if (name == t.name) return &t;
-    return nullptr;
-}
-
-const TokenInfo* host_variable(std::uint32_t token) {
-    for (const auto& t : token_table)
-        if (t.token == token) return &t;
-    return nullptr;
-}
-
 std::span<const KeyEventInfo> key_events() { return key_table; }
 
-const KeyEventInfo* key_event(std::string_view name) {
-    for (const auto& k : key_table)
-        if (name == k.name) return &k;
-    return nullptr;
+const TokenInfo* host_variable(std::string_view name) {
+    return find_entry(token_table, [&](const TokenInfo& t) { return name == t.name; });
 }
-
+const TokenInfo* host_variable(std::uint32_t token) {
+    return find_entry(token_table, [&](const TokenInfo& t) { return t.token == token; });
+}
+const KeyEventInfo* key_event(std::string_view name) {
+    return find_entry(key_table, [&](const KeyEventInfo& k) { return name == k.name; });
+}
 const KeyEventInfo* key_event(std::uint32_t id) {
-    for (const auto& k : key_table)
-        if (k.id == id) return &k;
-    return nullptr;
+    return find_entry(key_table, [&](const KeyEventInfo& k) { return k.id == id; });
 }
 
 }  // namespace panelhost

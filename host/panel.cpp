@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "tokens.h"
+
 namespace panelhost {
 namespace {
 
@@ -14,10 +16,6 @@ constexpr std::size_t max_elements = 64;
 constexpr int max_depth = 64;
 constexpr int max_mouse_entries = 256;
 constexpr kt7m::word max_text_capacity = 4096;
-
-constexpr std::uint32_t token_tick18 = 1;
-constexpr std::uint32_t token_elapsed_seconds = 604;
-constexpr std::uint32_t token_sim_time_seconds = 607;
 
 kt7m::word button_flag(MouseButton button) {
     switch (button) {
@@ -173,9 +171,9 @@ void Panel::update() {
     // Time moves after the update, so the first update sees what a script set. The two
     // clocks count updates since someone else last set them: 18 updates make exactly one
     // second, with no sum of inexact eighteenths drifting away.
-    host_.set(token_tick18, host_.get(token_tick18) + 1.0);
-    advance(elapsed_clock_, token_elapsed_seconds);
-    advance(sim_clock_, token_sim_time_seconds);
+    host_.set(tok::tick18, host_.get(tok::tick18) + 1.0);
+    advance(elapsed_clock_, tok::elapsed_seconds);
+    advance(sim_clock_, tok::sim_time_seconds);
     ++updates_;
 
     const EventLog& log = host_.log();

@@ -3,22 +3,10 @@
 #include <cstdint>
 
 #include "host_model.h"
+#include "tokens.h"
 
 namespace panelhost {
 namespace {
-
-// Tokens and key events by the names the module uses for them.
-namespace tok {
-#define KT7M_HOST_VAR(name, token, kind) inline constexpr std::uint32_t name = token;
-#include "framework/host_variables.def"
-#undef KT7M_HOST_VAR
-}  // namespace tok
-
-namespace key {
-#define KT7M_KEY_EVENT(name, id) inline constexpr std::uint32_t name = id;
-#include "framework/key_events.def"
-#undef KT7M_KEY_EVENT
-}  // namespace key
 
 constexpr const char light_cabin[] = "(A:Light cabin,bool)";
 constexpr const char auto_coordination[] = "(A:AUTO COORDINATION,bool)";

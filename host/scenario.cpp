@@ -27,6 +27,7 @@
 #include "scenario.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -240,9 +241,7 @@ public:
             c.id = window_id(arg(1));
         } else if (cmd == "host") {
             c.op = Op::host;
-            const std::string& mode = bare(arg(1), "passive or active");
-            if (mode != "passive" && mode != "active")
-                fail("host takes passive or active, not " + quote(mode));
+            const std::string& mode = one_of(arg(1), {"passive", "active"}, "host", "passive or active");
             c.flag = mode == "passive";
         } else if (cmd == "expect") {
             c.op = Op::expect;
@@ -265,9 +264,8 @@ public:
             if (std::none_of(std::begin(sound_names), std::end(sound_names),
                              [&](const char* s) { return name == s; }))
                 fail("unknown sound " + quote(name));
-            const std::string& how = bare(arg(2), "played, playing, looping or stopped");
-            if (how != "played" && how != "playing" && how != "looping" && how != "stopped")
-                fail("expect-sound takes played, playing, looping or stopped, not " + quote(how));
+            const std::string& how = one_of(arg(2), {"played", "playing", "looping", "stopped"}, "expect-sound",
+                                            "played, playing, looping or stopped");
             c.text = name + " " + how;
         } else if (cmd == "expect-visible" || cmd == "expect-hidden") {
             c.op = cmd == "expect-visible" ? Op::expect_visible : Op::expect_hidden;
@@ -290,9 +288,7 @@ public:
         } else if (cmd == "expect-window") {
             c.op = Op::expect_window;
             c.id = window_id(arg(1));
-            const std::string& how = bare(arg(2), "open or closed");
-            if (how != "open" && how != "closed")
-                fail("expect-window takes open or closed, not " + quote(how));
+            const std::string& how = one_of(arg(2), {"open", "closed"}, "expect-window", "open or closed");
             c.flag = how == "open";
         } else if (cmd == "expect-named") {
             c.op = Op::expect_named;
@@ -326,6 +322,15 @@ private:
     const std::string& bare(const Word& w, std::string_view what) {
         if (w.quoted) fail("expected " + std::string(what) + ", not the string " + quote(w.text));
         return w.text;
+    }
+
+    // A bare word that must be one of `choices`; `command` and `what` make the message.
+    const std::string& one_of(const Word& w, std::initializer_list<std::string_view> choices,
+                              std::string_view command, std::string_view what) {
+        const std::string& word = bare(w, what);
+        if (std::find(choices.begin(), choices.end(), word) == choices.end())
+            fail(std::string(command) + " takes " + std::string(what) + ", not " + quote(word));
+        return word;
     }
 
     const std::string& quoted(const Word& w, std::string_view what) {

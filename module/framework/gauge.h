@@ -28,14 +28,12 @@
 
 namespace kt7m {
 
-// The seven element-chain routines every record names (defined with Linkage).
-void KT7M_CALL chain_routine_1();
-void KT7M_CALL chain_routine_2(word value);
-void KT7M_CALL chain_routine_3();
-void KT7M_CALL chain_routine_4();
-void KT7M_CALL chain_routine_5(word value);
-void KT7M_CALL chain_routine_6();
-void KT7M_CALL chain_routine_7();
+// The seven element-chain routines every record names: each hands the first element of
+// gauge 0's chain to one element-chain service of the host (module_frame.cpp).
+template <word Slot>
+void KT7M_CALL chain_routine();
+template <word Slot>
+void KT7M_CALL chain_routine_with(word value);
 
 template <std::size_t M>
 constexpr GaugeRecord make_record(const char* registered_name, word width_mm, Element** element_list,
@@ -44,13 +42,13 @@ constexpr GaugeRecord make_record(const char* registered_name, word width_mm, El
     r.header_version = gauge_header_version;
     r.name = registered_name;
     r.element_list = element_list;
-    r.chain_routine_1 = chain_routine_1;
-    r.chain_routine_2 = chain_routine_2;
-    r.chain_routine_3 = chain_routine_3;
-    r.chain_routine_4 = chain_routine_4;
-    r.chain_routine_5 = chain_routine_5;
-    r.chain_routine_6 = chain_routine_6;
-    r.chain_routine_7 = chain_routine_7;
+    r.chain_routine_1 = chain_routine<slot::chain_service_1>;
+    r.chain_routine_2 = chain_routine_with<slot::chain_service_2>;
+    r.chain_routine_3 = chain_routine<slot::chain_service_3>;
+    r.chain_routine_4 = chain_routine<slot::chain_service_4>;
+    r.chain_routine_5 = chain_routine_with<slot::chain_service_5>;
+    r.chain_routine_6 = chain_routine<slot::chain_service_6>;
+    r.chain_routine_7 = chain_routine<slot::chain_service_7>;
     r.default_width = width_mm;
     r.mouse_areas = mouse.data();
     r.callback = callback;

@@ -11,21 +11,27 @@ void KT7M_CALL init_hook() {}
 void KT7M_CALL deinit_hook() {}
 
 namespace {
-// Every routine hands the host the first element of gauge 0's chain.
 Element* first_element_of_gauge_0() { return Linkage.gauges[0]->element_list[0]; }
 }  // namespace
 
-void KT7M_CALL chain_routine_1() { host::chain_service(slot::chain_service_1, first_element_of_gauge_0()); }
-void KT7M_CALL chain_routine_2(word value) {
-    host::chain_service(slot::chain_service_2, first_element_of_gauge_0(), value);
+template <word Slot>
+void KT7M_CALL chain_routine() {
+    host::chain_service(Slot, first_element_of_gauge_0());
 }
-void KT7M_CALL chain_routine_3() { host::chain_service(slot::chain_service_3, first_element_of_gauge_0()); }
-void KT7M_CALL chain_routine_4() { host::chain_service(slot::chain_service_4, first_element_of_gauge_0()); }
-void KT7M_CALL chain_routine_5(word value) {
-    host::chain_service(slot::chain_service_5, first_element_of_gauge_0(), value);
+
+template <word Slot>
+void KT7M_CALL chain_routine_with(word value) {
+    host::chain_service(Slot, first_element_of_gauge_0(), value);
 }
-void KT7M_CALL chain_routine_6() { host::chain_service(slot::chain_service_6, first_element_of_gauge_0()); }
-void KT7M_CALL chain_routine_7() { host::chain_service(slot::chain_service_7, first_element_of_gauge_0()); }
+
+// The five routines without an argument and the two with one (slot 0x78 is not used).
+template void KT7M_CALL chain_routine<slot::chain_service_1>();
+template void KT7M_CALL chain_routine_with<slot::chain_service_2>(word);
+template void KT7M_CALL chain_routine<slot::chain_service_3>();
+template void KT7M_CALL chain_routine<slot::chain_service_4>();
+template void KT7M_CALL chain_routine_with<slot::chain_service_5>(word);
+template void KT7M_CALL chain_routine<slot::chain_service_6>();
+template void KT7M_CALL chain_routine<slot::chain_service_7>();
 
 }  // namespace kt7m
 

@@ -1,0 +1,21 @@
+// Host variable tokens and key event identifiers as constants, by the names the module
+// uses, for the host's own code (reactions, the clock).
+#pragma once
+
+#include <cstdint>
+
+namespace panelhost {
+
+namespace tok {
+#define KT7M_HOST_VAR(name, token, kind) inline constexpr std::uint32_t name = token;
+#include "framework/host_variables.def"
+#undef KT7M_HOST_VAR
+}  // namespace tok
+
+namespace key {
+#define KT7M_KEY_EVENT(name, id) inline constexpr std::uint32_t name = id;
+#include "framework/key_events.def"
+#undef KT7M_KEY_EVENT
+}  // namespace key
+
+}  // namespace panelhost
