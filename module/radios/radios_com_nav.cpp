@@ -50,25 +50,23 @@ struct RadioHead {
     word whole_x, fraction_x;
 };
 
-#define RADIO_HEAD_VARS(head)                                                                   \
-    &head##_frequency_word,                                                                     \
-        {&head##_hundreds_target, &head##_tens_target, &head##_units_target,                    \
-         &head##_tenths_target, &head##_hundredths_target},                                     \
-        {&head##_hundreds_position, &head##_tens_position, &head##_units_position,              \
-         &head##_tenths_position, &head##_hundredths_position}
+// A head's host variable, events and state follow from its name; the rest is its layout.
+#define RADIO_HEAD(head, ...)                                                                \
+    RadioHead{&hostvar::head##_frequency_bcd,                                                \
+              {key::head##_whole_inc, key::head##_whole_dec, key::head##_fract_inc,          \
+               key::head##_fract_dec},                                                       \
+              &head##_frequency_word,                                                        \
+              {&head##_hundreds_target, &head##_tens_target, &head##_units_target,           \
+               &head##_tenths_target, &head##_hundredths_target},                            \
+              {&head##_hundreds_position, &head##_tens_position, &head##_units_position,     \
+               &head##_tenths_position, &head##_hundredths_position},                        \
+              __VA_ARGS__}
 
-constexpr RadioHead com1{&hostvar::com1_frequency_bcd,
-                         {key::com1_whole_inc, key::com1_whole_dec, key::com1_fract_inc, key::com1_fract_dec},
-                         RADIO_HEAD_VARS(com1), 0x2140, {17, 29, 41, 56, 68}, 13, 47};
-constexpr RadioHead com2{&hostvar::com2_frequency_bcd,
-                         {key::com2_whole_inc, key::com2_whole_dec, key::com2_fract_inc, key::com2_fract_dec},
-                         RADIO_HEAD_VARS(com2), 0x2140, {17, 29, 41, 56, 68}, 13, 47};
-constexpr RadioHead nav1{&hostvar::nav1_frequency_bcd,
-                         {key::nav1_whole_inc, key::nav1_whole_dec, key::nav1_fract_inc, key::nav1_fract_dec},
-                         RADIO_HEAD_VARS(nav1), 0x2130, {23, 35, 47, 62, 74}, 19, 53};
-constexpr RadioHead nav2{&hostvar::nav2_frequency_bcd,
-                         {key::nav2_whole_inc, key::nav2_whole_dec, key::nav2_fract_inc, key::nav2_fract_dec},
-                         RADIO_HEAD_VARS(nav2), 0x2150, {19, 31, 43, 58, 70}, 18, 49};
+// head, face bitmap, drum x from the hundreds to the hundredths, knob x: whole, fraction
+constexpr RadioHead com1 = RADIO_HEAD(com1, 0x2140, {17, 29, 41, 56, 68}, 13, 47);
+constexpr RadioHead com2 = RADIO_HEAD(com2, 0x2140, {17, 29, 41, 56, 68}, 13, 47);
+constexpr RadioHead nav1 = RADIO_HEAD(nav1, 0x2130, {23, 35, 47, 62, 74}, 19, 53);
+constexpr RadioHead nav2 = RADIO_HEAD(nav2, 0x2150, {19, 31, 43, 58, 70}, 18, 49);
 
 // ---- Element chain ---------------------------------------------------------------------
 
