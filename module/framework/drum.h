@@ -15,8 +15,11 @@
 //     drum_strip(0x2180, 0x2181, 29, 3, drum::ten, drum::rolling<tens_position, tens_target, drum::ten>)
 #pragma once
 
+#include <type_traits>
+
 #include "elements.h"
 #include "host_formats.h"
+#include "numeric.h"
 
 namespace kt7m::drum {
 
@@ -33,9 +36,13 @@ double roll(double& position, long long target, int positions);
 
 // Element callbacks: the vertical value of a drum over module-wide state, and the
 // constant horizontal value of every drum (strips never move sideways).
+// A target kept as a float truncates like every conversion in the module.
 template <double& Position, const auto& Target, int Positions>
 double KT7M_CALL rolling(Element*) {
-    return roll(Position, static_cast<long long>(Target), Positions);
+    if constexpr (std::is_floating_point_v<std::remove_cvref_t<decltype(Target)>>)
+        return roll(Position, to_int<long long>(Target), Positions);
+    else
+        return roll(Position, static_cast<long long>(Target), Positions);
 }
 double KT7M_CALL level(Element*);
 

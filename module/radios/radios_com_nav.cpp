@@ -79,7 +79,8 @@ constexpr std::int32_t drum_y = 3;
 
 template <const RadioHead& H, int D>
 constexpr ElementSpec head_drum() {
-    return drum_strip(strip[D], strip[D] + 1, H.drum_x[D], drum_y, positions[D], drum::rolling<*H.position[D], *H.target[D], positions[D]>, drum_flags);
+    return drum_strip(strip[D], strip[D] + 1, H.drum_x[D], drum_y, positions[D],
+                      drum::rolling<*H.position[D], *H.target[D], positions[D]>, drum_flags);
 }
 
 // Chain order: the face, then the drums from the right.

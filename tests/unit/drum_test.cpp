@@ -109,4 +109,17 @@ TEST(Drum, StripElementAndItsCallbacks) {
     EXPECT_EQ(position, 0.5);
 }
 
+// A target kept as a float truncates; one that is not a number stands on 0.
+double float_position = 0;
+double float_target = 2.9;
+
+TEST(Drum, FloatTargetsTruncate) {
+    auto cb = kt7m::drum::rolling<float_position, float_target, ten>;
+    for (int i = 0; i < 12; ++i) cb(nullptr);
+    EXPECT_EQ(float_position, 2.0);
+    float_target = std::numeric_limits<double>::quiet_NaN();
+    for (int i = 0; i < 12; ++i) cb(nullptr);
+    EXPECT_EQ(float_position, 0.0);
+}
+
 }  // namespace
