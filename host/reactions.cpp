@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "host_model.h"
+#include "radio_tuning.h"
 #include "tokens.h"
 
 namespace panelhost {
@@ -215,6 +216,7 @@ void install_default_reactions(HostModel& host) {
                        [](HostModel& h, std::uint32_t v) { window_command(h, WindowAction::close, v); });
     for (const Reaction& r : reactions)
         host.on_key(r.key, [p = &r](HostModel& h, std::uint32_t v) { act(*p, h, v); });
+    install_radio_tuning(host);
 }
 
 }  // namespace panelhost

@@ -7,10 +7,6 @@ namespace kt7m::gauges {
 
 // gauge, width (mm), callback, help id, background bitmap, background flags
 KT7M_PENDING_GAUGE(radios_sound_kt7m, 159, not_built_yet, 0, 0x2310, 0x3)
-KT7M_PENDING_GAUGE(radios_com1_kt7m, 96, not_built_yet, 0, 0x2140, 0x4001)
-KT7M_PENDING_GAUGE(radios_com2_kt7m, 96, not_built_yet, 0, 0x2140, 0x4001)
-KT7M_PENDING_GAUGE(radios_nav1_kt7m, 96, not_built_yet, 0, 0x2130, 0x4001)
-KT7M_PENDING_GAUGE(radios_nav2_kt7m, 79, not_built_yet, 0, 0x2150, 0x4001)
 KT7M_PENDING_GAUGE(radios_adf1_kt7m, 196, not_built_yet, 0, 0x2240, 0x4001)
 KT7M_PENDING_GAUGE(radios_adf2_kt7m, 196, not_built_yet, 0, 0x2240, 0x4001)
 KT7M_PENDING_GAUGE(radios_hf_kt7m, 192, no_callback, 0, 0x2910, 0x4001)

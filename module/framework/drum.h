@@ -1,0 +1,64 @@
+// The rolling digit drum: a strip of digits seen through a window, moved a quarter digit
+// each time the host asks for its vertical value until it stands on its target.
+//
+// A strip holds N positions and, below the last, the first symbol again (a 10-position
+// strip reads 0 1 2 ... 9 0, a 4-position strip 0 2 5 7 0), so its vertical range is
+// 0..N. The drum always rolls the long way through the digits in between, except between
+// the top digit and 0: from 0 to the top it jumps onto the repeated 0 at N - 0.1 and rolls
+// back, from the top to 0 it rolls on over the end of the strip and snaps back to 0.
+//
+// The state (the target and the displayed position) is the caller's, module-wide, so a
+// drum drawn in two windows rolls once for each drawing.
+//
+//     #define STATE(X) X(u8, tens_target, 0) X(f64, tens_position, 0.0)
+//     ...
+//     drum_strip(0x2180, 0x2181, 29, 3, drum::ten, drum::rolling<tens_position, tens_target, drum::ten>)
+#pragma once
+
+#include <type_traits>
+
+#include "elements.h"
+#include "host_formats.h"
+#include "numeric.h"
+
+namespace kt7m::drum {
+
+inline constexpr int ten = 10;   // digits 0 to 9
+inline constexpr int four = 4;   // four symbols, such as the 0 2 5 7 of a 25 kHz raster
+
+// Keeps a target on the strip: below 0 gives 0, above the top digit gives the top digit.
+constexpr int clamp_target(long long target, int positions) {
+    return target < 0 ? 0 : (target > positions - 1 ? positions - 1 : static_cast<int>(target));
+}
+
+// One step of the drum toward `target` (clamped onto the strip); returns the new position.
+double roll(double& position, long long target, int positions);
+
+// Element callbacks: the vertical value of a drum over module-wide state, and the
+// constant horizontal value of every drum (strips never move sideways).
+// A target kept as a float truncates like every conversion in the module.
+template <double& Position, const auto& Target, int Positions>
+double KT7M_CALL rolling(Element*) {
+    if constexpr (std::is_floating_point_v<std::remove_cvref_t<decltype(Target)>>)
+        return roll(Position, to_int<long long>(Target), Positions);
+    else
+        return roll(Position, static_cast<long long>(Target), Positions);
+}
+double KT7M_CALL level(Element*);
+
+}  // namespace kt7m::drum
+
+namespace kt7m {
+
+// A drum as a moving image: the strip and its mask, x value 1.0 over a 0..0 range, y the
+// displayed position over 0..positions.
+constexpr ElementSpec drum_strip(word strip, word mask, std::int32_t x, std::int32_t y, int positions,
+                                 ElementCallback roll, word f = flags::overlay) {
+    return moving_image(strip, mask, x, y, f)
+        .x_range(0.0, 0.0)
+        .y_range(0.0, static_cast<double>(positions))
+        .value_x(drum::level)
+        .value_y(roll);
+}
+
+}  // namespace kt7m
