@@ -13,11 +13,11 @@ inline constexpr word degrees_per_update = 6;
 
 // A single-needle meter: dial, needle at 67,83, hub cover.
 template <std::size_t N>
-constexpr ElementSpec meter_needle(NonlinearityEntry (&scale)[N], ElementCallback value) {
+constexpr auto meter_needle(NonlinearityEntry (&scale)[N], ElementCallback value) {
     return needle(needle_image, 67, 83).pivot(-1, 3).map(scale).limit(degrees_per_update).value(value);
 }
 template <std::size_t N>
-constexpr ElementSpec line_needle(std::int32_t x, NonlinearityEntry (&scale)[N], ElementCallback value) {
+constexpr auto line_needle(std::int32_t x, NonlinearityEntry (&scale)[N], ElementCallback value) {
     return needle(0x770, x, 68).pivot(-14, 4).map(scale).limit(degrees_per_update).value(value);
 }
 
