@@ -1,6 +1,6 @@
 // The two alternator panels, L.H. ALT and R.H. ALT: a guarded drive switch, a line switch,
 // the OVERHEAT and TRIPPED lamps with their TEST buttons. The right panel mirrors the
-// left one; both lamps TRIPPED follow the right DC generator's overheat.
+// left one; both TRIPPED lamps follow the right DC generator's overheat.
 #include "framework/aircraft_state.h"
 #include "framework/gauge.h"
 #include "framework/guarded_switch.h"
