@@ -232,7 +232,9 @@ TEST_F(BreakersTest, EveryMeterNeedleIsLimitedAndMappedOnItsDial) {
             EXPECT_EQ(e->tail.needle.max_degrees, 6u);
             EXPECT_GE(e->tail.needle.table_count, 3u);
         }
-        if (!line) EXPECT_EQ(inst->element(2)->header.kind, kt7m::ElementKind::icon);
+        if (!line) {
+            EXPECT_EQ(inst->element(2)->header.kind, kt7m::ElementKind::icon);
+        }
     }
 }
 
