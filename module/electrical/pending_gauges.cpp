@@ -6,9 +6,6 @@
 namespace kt7m::gauges {
 
 // gauge, width (mm), callback, help id, background bitmap, background flags
-KT7M_PENDING_GAUGE(elec_mas_sw_kt7m, 128, not_built_yet, 0, 0x350, 0x4001)
-KT7M_PENDING_GAUGE(elec_bus_bat_kt7m, 298, not_built_yet, 0, 0x320, 0x4001)
-KT7M_PENDING_GAUGE(elec_bus_gen_kt7m, 450, not_built_yet, 0, 0x330, 0x4001)
 KT7M_PENDING_GAUGE(elec_ac_sw_kt7m, 121, not_built_yet, 0, 0x210, 0x4001)
 KT7M_PENDING_GAUGE(elec_break_reset_kt7m, 245, not_built_yet, 0, 0x300, 0x4001)
 KT7M_PENDING_GAUGE(elec_breaker_kt7m, 251, not_built_yet, 0, 0x310, 0x4001)
@@ -31,7 +28,5 @@ KT7M_PENDING_GAUGE(elec_volt_alt_kt7m, 137, no_callback, 0, 0x720, 0x4001)
 KT7M_PENDING_GAUGE(elec_ampvolt_line1_kt7m, 137, no_callback, 0, 0x780, 0x4001)
 KT7M_PENDING_GAUGE(elec_ampvolt_line2_kt7m, 137, no_callback, 0, 0x780, 0x4001)
 KT7M_PENDING_GAUGE(elec_conv_kt7m, 165, not_built_yet, 0, 0x910, 0x4001)
-KT7M_PENDING_GAUGE(commut_batt_kt7m, 97, not_built_yet, 0, 0x600, 0x4001)
-KT7M_PENDING_GAUGE(tadg_sw_kt7m, 97, not_built_yet, 0, 0x1540, 0x4001)
 
 }  // namespace kt7m::gauges
