@@ -80,11 +80,17 @@ void run_charge_model() {
         battery_timer_start = to_int<u32>(now);
         discharge_timing = 1;
     }
-    // A discharge counts down from the capacity, at 3, 1 or 1/3 unit a second.
+    // A discharge counts down from the capacity, at 3, 1 or 1/3 unit a second. A battery
+    // it has run flat stays flat: the buses it fed drop, the TADG stops, the current falls
+    // to -10 A, and counting that slower rate from the same start must not bring the
+    // battery back for a frame.
     if (discharge_timing == 1) {
         const std::int64_t capacity = battery_capacity;
         const std::int64_t elapsed = seconds_since_start(now);
-        if (battery_current == -120)
+        const bool discharging = battery_current == -120 || battery_current == -50 || battery_current == -10;
+        if (discharging && battery_charge <= 0)
+            battery_charge = 0;
+        else if (battery_current == -120)
             battery_charge = held_charge(capacity - 3 * elapsed);
         else if (battery_current == -50)
             battery_charge = held_charge(capacity - elapsed);
