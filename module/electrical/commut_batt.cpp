@@ -5,6 +5,7 @@
 #include "framework/aircraft_state.h"
 #include "framework/gauge.h"
 #include "framework/levers.h"
+#include "framework/selector.h"
 
 namespace kt7m::gauges {
 namespace {
@@ -19,16 +20,15 @@ constexpr auto chain = make_chain(
     icon(0x610, 49, 0));            // lever at ON
 
 void to_on() {
-    if (battery_commutator == 0) move_switch(battery_commutator, 1);
+    if (battery_commutator == 0) move_to(battery_commutator, 1);
 }
-void to_off() { move_switch(battery_commutator, 0); }
 void to_start() {
-    if (battery_commutator == 0) move_switch(battery_commutator, 2);
+    if (battery_commutator == 0) move_to(battery_commutator, 2);
 }
 
 constinit auto mouse = mouse_areas(
     area(28, 0, 69, 88, cursor::hand, click::left, on_click<to_on>),
-    area(17, 125, 78, 88, cursor::hand, click::left, on_click<to_off>),
+    area(17, 125, 78, 88, cursor::hand, click::left, on_click<set_position<battery_commutator, 0>>),
     area(28, 251, 69, 88, cursor::hand, click::left, on_click<to_start>));
 
 void update(const Gauge& g) { show_lever(g, commutator_lever, battery_commutator); }

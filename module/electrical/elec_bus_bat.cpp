@@ -7,6 +7,7 @@
 // flags that the battery current looks at are those of the previous frame.
 #include <cstdint>
 
+#include "electrical/ac_lines.h"
 #include "electrical/dc_network.h"
 #include "framework/aircraft_state.h"
 #include "framework/gauge.h"
@@ -14,6 +15,7 @@
 #include "framework/host_variables.h"
 #include "framework/levers.h"
 #include "framework/numeric.h"
+#include "framework/selector.h"
 
 namespace kt7m {
 KT7M_STATE(dc_network, KT7M_DC_NETWORK_STATE)
@@ -51,12 +53,9 @@ constexpr auto chain = make_chain(
     icon(0x470, 213, 48, flags::lamp).hidden(), // PP.22
     icon(0x470, 126, 48, flags::lamp).hidden());// PP.21
 
-void to_norm() { move_switch(norm_alt_switch, 1); }
-void to_alt() { move_switch(norm_alt_switch, 2); }
-
 constinit auto mouse = mouse_areas(
-    area(0, 63, 41, 50, cursor::hand, click::left, on_click<to_norm>),
-    area(41, 63, 41, 50, cursor::hand, click::left, on_click<to_alt>));
+    area(0, 63, 41, 50, cursor::hand, click::left, on_click<set_position<norm_alt_switch, 1>>),
+    area(41, 63, 41, 50, cursor::hand, click::left, on_click<set_position<norm_alt_switch, 2>>));
 
 // ---- The charge model ------------------------------------------------------------------
 
@@ -185,8 +184,8 @@ void set_buses(bool airborne) {
         standby_battery_bus_powered = 1;
     }
 
-    const bool lh_alt_live = lh_alternator_on == 1 && lh_alt_switch == 1;
-    const bool rh_alt_live = rh_alternator_on == 1 && rh_alt_switch == 1;
+    const bool lh_alt_live = ac_lines::left_alternator_live();
+    const bool rh_alt_live = ac_lines::right_alternator_live();
     if (dc_generators_bus_powered == 1) {
         pp41_powered = 1;
         pp42_powered = 1;
@@ -204,8 +203,10 @@ void set_buses(bool airborne) {
         pp31_powered = 0;
         pp32_powered = 0;
         pp34_powered = 0;
+        // Without the DC generators bus the load buses hang on the TR lines: PP.41 on
+        // either live alternator, PP.42 on the right TR path.
         pp41_powered = ac_ground_power_on == 1 || lh_alt_live || rh_alt_live;
-        pp42_powered = ac_ground_power_on == 1 || (rh_alt_live && tr2_on == 1) || lh_alt_live;
+        pp42_powered = ac_lines::right_tr_path_live();
     }
 
     if (standby_battery_bus_powered == 1) {
@@ -218,8 +219,9 @@ void set_buses(bool airborne) {
     pp21_powered = standby_battery_bus_powered;
     pp22_powered = standby_battery_bus_powered;
 
-    // PP.11 ESSENTIAL: from the battery bus the selector names, or from the TRs.
-    const bool tr_feed = ac_ground_power_on == 1 || (lh_alt_live && tr1_on == 1) || rh_alt_live;
+    // PP.11 ESSENTIAL: from the battery bus the selector names, or from the TRs along the
+    // left TR path.
+    const bool tr_feed = ac_lines::left_tr_path_live();
     const bool battery_side = norm_alt_switch == 1 ? norm_battery_bus_powered == 1 : standby_battery_bus_powered == 1;
     essential_bus_powered = battery_side || tr_feed;
     dc_power_available = essential_bus_powered;

@@ -11,6 +11,7 @@
 #include "framework/host_variables.h"
 #include "framework/levers.h"
 #include "framework/numeric.h"
+#include "framework/selector.h"
 
 namespace kt7m::gauges {
 namespace {
@@ -31,10 +32,6 @@ constexpr auto chain = make_chain(
     icon(0x420, 15, 12).hidden(),               // lever left: PLANE BATT
     icon(0x670, 89, 9, flags::lamp).hidden());  // blue ground-power lamp
 
-void to_ground_power() { move_switch(dc_source_switch, 1); }
-void to_off() { move_switch(dc_source_switch, 0); }
-void to_plane_battery() { move_switch(dc_source_switch, 2); }
-
 // RESET, repeated while held: a press starts a ten-frame lamp test and each repeat tops
 // it up, never past 12.
 void reset_lamp_test() {
@@ -43,9 +40,9 @@ void reset_lamp_test() {
 }
 
 constinit auto mouse = mouse_areas(
-    area(45, 0, 23, 40, cursor::hand, click::left, on_click<to_ground_power>),
-    area(22, 0, 23, 40, cursor::hand, click::left, on_click<to_off>),
-    area(0, 0, 22, 40, cursor::hand, click::left, on_click<to_plane_battery>),
+    area(45, 0, 23, 40, cursor::hand, click::left, on_click<set_position<dc_source_switch, 1>>),
+    area(22, 0, 23, 40, cursor::hand, click::left, on_click<set_position<dc_source_switch, 0>>),
+    area(0, 0, 22, 40, cursor::hand, click::left, on_click<set_position<dc_source_switch, 2>>),
     area(85, 35, 25, 25, cursor::hand, click::left_repeat, on_click<reset_lamp_test>));
 
 // An N2 the host cannot give counts as a stopped engine.

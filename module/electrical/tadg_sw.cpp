@@ -6,6 +6,8 @@
 #include "framework/host_services.h"
 #include "framework/host_variables.h"
 #include "framework/levers.h"
+#include "framework/selector.h"
+#include "sound/sound.h"
 
 namespace kt7m::gauges {
 namespace {
@@ -20,13 +22,14 @@ constexpr auto chain = make_chain(
     icon(0x1580, 63, 113, flags::lamp).hidden(),  // red TADG-off lamp
     icon(0x1550, 0, 0));                          // label plate: TADG - IIS POWER SUPPLY, OFF, ON
 
-void to_off() { move_switch(tadg_switch, 0); }
 void to_on() {
-    if (move_switch(tadg_switch, 1)) sound::play(sound::Sound::CACHEMETAL);
+    if (tadg_switch == 1) return;
+    move_to(tadg_switch, 1);
+    sound::play(sound::Sound::CACHEMETAL);
 }
 
 constinit auto mouse = mouse_areas(
-    area(0, 0, 48, 77, cursor::hand, click::left, on_click<to_off>),
+    area(0, 0, 48, 77, cursor::hand, click::left, on_click<set_position<tadg_switch, 0>>),
     area(50, 0, 48, 77, cursor::hand, click::left, on_click<to_on>));
 
 void update(const Gauge& g) {

@@ -1,8 +1,7 @@
-// Switch levers and contactor pictures, the two patterns every switch panel and bus
-// diagram draws with.
+// Lever and contactor pictures, the two patterns the switch panels and the bus diagrams
+// draw with. (Moving a switch by a click, with its "CLICK", is in selector.h.)
 //
 //     constexpr LeverPictures<3> lever = {{2, 1, 3}};  // value 0 at position 2, 1 at 1, 2 at 3
-//     void to_off() { move_switch(dc_source_switch, 0); }
 //     void update(const Gauge& g) {
 //         show_lever(g, lever, dc_source_switch);
 //         show_contactors(g, {{3, bus_a && bus_b}, {4, bus_a}});
@@ -13,8 +12,6 @@
 #include <initializer_list>
 
 #include "elements.h"
-#include "host_formats.h"
-#include "sound/sound.h"
 
 namespace kt7m {
 
@@ -31,14 +28,6 @@ struct LeverPictures {
 template <std::size_t N>
 void show_lever(const Gauge& g, const LeverPictures<N>& lever, unsigned value) {
     for (std::size_t v = 0; v < N; ++v) g.show(lever.position[v], v == value);
-}
-
-// A switch moved by a click: the lever clicks only if it actually moves.
-inline bool move_switch(u8& position, u8 to) {
-    if (position == to) return false;
-    position = to;
-    sound::play(sound::Sound::CLICK);
-    return true;
 }
 
 // A contactor drawn closed (its icon shown) or open (hidden).
