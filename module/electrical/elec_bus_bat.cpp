@@ -32,7 +32,8 @@ namespace {
     X(i32, charge_at_charge_start, 0)      \
     X(u8, discharge_timing, 0)             \
     X(u8, charge_timing, 0)                \
-    X(u8, host_switches_synced, 0)
+    X(u8, host_switches_synced, 0)         \
+    X(f64, host_sync_tick, -1.0)
 KT7M_STATE(elec_bus_bat, ELEC_BUS_BAT_STATE)
 
 // norm_alt_switch: 1 NORM, 2 ALT.
@@ -243,8 +244,13 @@ u8 voltmeter_reading() {
 
 // Until the host's own switches agree with the cockpit, each frame sends the toggle of
 // each one that is still off. Once all five read on, the module leaves them to the user
-// for good: it never switches them off.
+// for good: it never switches them off. A toggle sent twice in one frame would undo
+// itself, so a panel that shows this gauge in two windows still sends one a frame.
 void synchronise_host_switches() {
+    const double tick = host::read(hostvar::tick18);
+    if (tick == host_sync_tick) return;
+    host_sync_tick = tick;
+
     const double battery = host::read(hostvar::host_battery_master);
     const double instruments = host::read(hostvar::host_instrument_power);
     const double master = host::read(hostvar::host_electrical_master);

@@ -725,6 +725,18 @@ TEST_F(DcNetwork, HostSwitchesAreToggledOnceEachUpdateUntilAllFiveReadOn) {
     EXPECT_TRUE(keys().empty());
 }
 
+TEST_F(DcNetwork, ABatteryBusPanelInTwoWindowsStillTogglesOnceAnUpdate) {
+    place(bus_bat, 10090);
+    host_.set_passive(true);
+    frames(3);
+    EXPECT_EQ(count(battery_master_toggle), 3);
+    EXPECT_EQ(count(electrical_master_toggle), 3);
+    host_.set_passive(false);
+    frames(2);
+    EXPECT_EQ(get("host_battery_master"), 1.0);  // toggled once, not on and off again
+    EXPECT_EQ(get("host_electrical_master"), 1.0);
+}
+
 TEST_F(DcNetwork, HostSwitchesAlreadyOnAreNeverToggled) {
     for (const char* s : {"host_battery_master", "host_electrical_master", "host_instrument_power",
                           "host_generator_1", "host_generator_2"})
