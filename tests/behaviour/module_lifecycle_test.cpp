@@ -48,6 +48,7 @@ TEST_F(HostTest, EveryRecordPlacesUpdatesAndIgnoresUnknownEvents) {
 
     // Numbers other than 2, 6 and 12 change nothing anywhere.
     const Snapshot before = snapshot(*module_, *panel_);
+    host_.log().clear();  // what the updates sent is not the question here
     for (kt7m::word event : {0u, 1u, 3u, 7u, 11u, 13u, 99u, 0xFFFFFFFFu}) {
         for (const auto& inst : panel_->instances()) {
             kt7m::GaugeRecord& r = inst->record();
