@@ -39,6 +39,13 @@ bool wav_parse(std::span<const std::byte> image, WaveFormat& format, const std::
     const std::uint64_t image_end = image.size();
     const std::uint64_t walk_end = riff_end < image_end ? riff_end : image_end;
 
+    // Every failure leaves all three outputs cleared, whatever was found before it.
+    const auto fail = [&] {
+        format = WaveFormat{};
+        data = nullptr;
+        size = 0;
+        return false;
+    };
     bool have_format = false;
     std::uint64_t at = 12;
     while (at + 8 <= walk_end) {
@@ -46,8 +53,7 @@ bool wav_parse(std::span<const std::byte> image, WaveFormat& format, const std::
         const std::uint32_t length = u32_at(chunk + 4);
         const std::uint64_t body = at + 8;
         if (!have_format && tag_is(chunk, "fmt ")) {
-            if (length < min_format_bytes) return false;
-            if (body + length > image_end) return false;
+            if (length < min_format_bytes || body + length > image_end) return fail();
             std::byte record[full_format_bytes] = {};
             std::memcpy(record, base + body, length < full_format_bytes ? length : full_format_bytes);
             format.format_tag = u16_at(record);
@@ -58,28 +64,17 @@ bool wav_parse(std::span<const std::byte> image, WaveFormat& format, const std::
             format.bits_per_sample = u16_at(record + 14);
             format.extra_size = u16_at(record + 16);
             // A PCM format without its bits per sample leaves the device guessing.
-            if (format.format_tag == pcm_format && length < pcm_format_bytes) {
-                format = WaveFormat{};
-                return false;
-            }
+            if (format.format_tag == pcm_format && length < pcm_format_bytes) return fail();
             have_format = true;
         } else if ((data == nullptr || size == 0) && tag_is(chunk, "data")) {
-            if (body + length > image_end) {
-                format = WaveFormat{};
-                data = nullptr;
-                size = 0;
-                return false;
-            }
+            if (body + length > image_end) return fail();
             data = base + body;
             size = length;
         }
         if (have_format && data != nullptr && size != 0) return true;
         at = body + length + (length & 1u);
     }
-    format = WaveFormat{};
-    data = nullptr;
-    size = 0;
-    return false;
+    return fail();
 }
 
 bool wav_from_resource(std::uintptr_t module_handle, const char* name, WaveFormat& format,

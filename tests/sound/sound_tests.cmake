@@ -19,3 +19,19 @@ target_include_directories(sound_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/sound
 target_link_libraries(sound_tests PRIVATE kt7m_module_headers GTest::gtest_main)
 target_compile_definitions(sound_tests PRIVATE KT7M_SOUND_DIR="${PROJECT_SOURCE_DIR}/aircraft/sound")
 gtest_discover_tests(sound_tests DISCOVERY_TIMEOUT 60)
+
+# The SDL device, headless: SDL's dummy driver opens and plays nothing, its disk driver
+# writes what it mixed. panelhost's summary names the device it got.
+if(KT7M_HAVE_SDL)
+  add_test(NAME sound/sdl-dummy-driver
+    COMMAND panelhost --audio sdl --module $<TARGET_FILE:kt7m_sound_module>
+            --panel ${CMAKE_CURRENT_SOURCE_DIR}/scenarios/sound/panel.cfg --frames 18)
+  set_tests_properties(sound/sdl-dummy-driver PROPERTIES
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy"
+    PASS_REGULAR_EXPRESSION "sound    sdl device, 19 of 19 sounds loaded")
+endif()
+add_test(NAME sound/none-device
+  COMMAND panelhost --audio none --module $<TARGET_FILE:kt7m_sound_module>
+          --panel ${CMAKE_CURRENT_SOURCE_DIR}/scenarios/sound/panel.cfg --frames 1)
+set_tests_properties(sound/none-device PROPERTIES
+  PASS_REGULAR_EXPRESSION "sound    none device, 0 of 19 sounds loaded")

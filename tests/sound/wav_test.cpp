@@ -148,6 +148,10 @@ std::vector<Malformed> malformed_images() {
         {"data length past the end", Wav{}.fmt().chunk("data", square16(8), 17).image()},
         {"data length near 4 GiB", Wav{}.fmt().chunk("data", square16(8), 0xFFFFFFFF).image(0xFFFFFFFF)},
         {"data before fmt, past the end", Wav{}.chunk("data", square16(8), 1000).fmt().image()},
+        // Found by the fuzzer: the data found first must not survive the format's failure.
+        {"data, then fmt claiming past the end",
+         Wav{}.data(square16(1)).chunk("fmt ", format_body(1, 1, 22050, 16), 0x2D000010).image()},
+        {"data, then fmt of 13 bytes", Wav{}.data(square16(1)).chunk("fmt ", format_body(1, 1, 22050, 16, 13)).image()},
         {"odd-length chunk at the end", Wav{}.fmt().chunk("LIST", Bytes(3), -1, false).image()},
         {"chunk length wrapping the walk", Wav{}.chunk("junk", {}, 0xFFFFFFFE).fmt().data(square16(2)).image()},
         {"no data chunk", Wav{}.fmt().chunk("LIST", Bytes(6)).image()},
