@@ -150,7 +150,8 @@ void RecordingDevice::advance(double seconds) {
     ++updates_;
     if (!(seconds > 0.0) || !std::isfinite(seconds)) return;
     owed_frames_ += seconds * output_rate;
-    const auto frames = static_cast<std::size_t>(owed_frames_);
+    // A hair of slack: an update of 1/18 s is 1225 frames whatever the float unit rounds.
+    const auto frames = static_cast<std::size_t>(owed_frames_ + 1e-6);
     owed_frames_ -= static_cast<double>(frames);
     if (frames == 0) return;
     if (file_ == nullptr) {
