@@ -182,6 +182,7 @@ std::unique_ptr<ModuleFile> ModuleFile::open(const std::string& path, void* serv
         const kt7m::Probe* ins = entry();
         if (ins && ins->version >= 1 && ins->first_state_table) {
             m->probe_ = ins;
+            if (ins->version >= 2 && ins->sound) m->sound_ = ins->sound();
             m->collect_state();
         }
     }

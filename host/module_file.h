@@ -50,6 +50,8 @@ public:
 
     // Null for a module without the probe entry (the shipped file).
     const kt7m::Probe* probe() const { return probe_; }
+    // The sound player's side of the probe (version 2), null when the module has none.
+    const kt7m::SoundProbe* sound() const { return sound_; }
     std::optional<StateRef> state(std::string_view name) const;
     const std::vector<StateRef>& state_vars() const { return state_; }
     // Variables declared under a name already taken (the first one found is kept), as
@@ -67,6 +69,7 @@ private:
     kt7m::LinkageFormat* linkage_ = nullptr;
     kt7m::ImportTableFormat* import_table_ = nullptr;
     const kt7m::Probe* probe_ = nullptr;
+    const kt7m::SoundProbe* sound_ = nullptr;
     std::vector<kt7m::GaugeRecord*> gauges_;
     std::vector<StateRef> state_;  // sorted by name
     std::vector<std::string> duplicates_;

@@ -161,6 +161,7 @@ Instance* Panel::find(std::string_view gauge) {
 void Panel::update() {
     const std::size_t keys_before = host_.log().keys.size();
     const std::size_t windows_before = host_.log().windows.size();
+    const std::size_t sounds_before = sound_call_count(module_);
 
     for (auto& inst : instances_) {
         if (inst->record_.callback) inst->record_.callback(&inst->record_, kt7m::service::update, 0);
@@ -175,6 +176,10 @@ void Panel::update() {
     advance(elapsed_clock_, tok::elapsed_seconds);
     advance(sim_clock_, tok::sim_time_seconds);
     ++updates_;
+    // The recording device's clock moves with the host's: a sound played once stops
+    // playing after its length in updates.
+    const kt7m::SoundProbe* sound = module_.sound();
+    if (sound && sound->advance) sound->advance(1.0 / updates_per_second);
 
     const EventLog& log = host_.log();
     last_update_.keys.clear();
@@ -186,6 +191,8 @@ void Panel::update() {
         last_update_.windows.insert(last_update_.windows.end(),
                                     log.windows.begin() + static_cast<std::ptrdiff_t>(windows_before),
                                     log.windows.end());
+    last_sounds_.clear();
+    if (sound && sound_call_count(module_) >= sounds_before) last_sounds_ = sound_calls(module_, sounds_before);
     if (observer_) observer_(*this);
 }
 

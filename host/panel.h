@@ -18,6 +18,7 @@
 #include "host_model.h"
 #include "module_file.h"
 #include "panel_config.h"
+#include "sound_log.h"
 
 namespace panelhost {
 
@@ -95,6 +96,8 @@ public:
     // What the module sent during the last update (for traces), and a hook called after
     // every update.
     const EventLog& last_update() const { return last_update_; }
+    // The sound calls the module made during the last update (recording device only).
+    const std::vector<SoundCall>& last_sounds() const { return last_sounds_; }
     void set_observer(std::function<void(Panel&)> after_update) { observer_ = std::move(after_update); }
 
     // Mouse on an instance, in gauge pixels. The first type-2 area in list order whose box
@@ -126,6 +129,7 @@ private:
     Clock elapsed_clock_;
     Clock sim_clock_;
     EventLog last_update_;
+    std::vector<SoundCall> last_sounds_;
     std::function<void(Panel&)> observer_;
 };
 

@@ -22,8 +22,10 @@
 // - The trace has one JSON line per update, written after it: "update" counts the
 //   panel's updates, "tick18" is the value the next update will see, "watch" holds NaN
 //   and infinities as null.
-// - There is no sound device in this build: `expect-sound` is checked for syntax and
-//   then always fails, saying so.
+// - `expect-sound` needs the recording device (panelhost --audio record, the default for
+//   scripts): "played" looks for a play call since the last frames, seconds or click
+//   command; "playing", "looping" and "stopped" look at the sound as it is now, on the
+//   recording device's clock, which moves with the updates.
 #include "scenario.h"
 
 #include <algorithm>
@@ -38,6 +40,7 @@
 
 #include "catalog.h"
 #include "scenario_parse.h"
+#include "sound_log.h"
 
 namespace panelhost {
 namespace {
@@ -47,15 +50,6 @@ using script::format_number;
 using script::quote;
 using script::Word;
 
-// The sounds the module can play, by resource name.
-constexpr const char* sound_names[] = {
-    "CLICK",      "HI",         "LO",         "GONGMONO",    "KLAXONCONT",
-    "SONNERIE",   "BRAKESSND",  "CRECELLE",   "KLAXONGEAR",  "CACHEMETAL",
-    "V80KTS",     "V1KTS",      "VRKTS",      "AIRCOND",     "AIRCONDENT",
-    "AIRCONDSORT", "GPWSGLIDESLOPE", "GPWSPULLUP", "ALTRE",
-};
-
-constexpr std::string_view no_sound_device = "no sound device is recorded in this build";
 
 std::string hex(std::uint32_t v) {
     char buf[16];
@@ -261,12 +255,11 @@ public:
         } else if (cmd == "expect-sound") {
             c.op = Op::expect_sound;
             const std::string& name = arg(1).text;
-            if (std::none_of(std::begin(sound_names), std::end(sound_names),
-                             [&](const char* s) { return name == s; }))
-                fail("unknown sound " + quote(name));
+            c.position = sound_index(name);
+            if (c.position < 0) fail("unknown sound " + quote(name));
             const std::string& how = one_of(arg(2), {"played", "playing", "looping", "stopped"}, "expect-sound",
                                             "played, playing, looping or stopped");
-            c.text = name + " " + how;
+            c.text = how;
         } else if (cmd == "expect-visible" || cmd == "expect-hidden") {
             c.op = cmd == "expect-visible" ? Op::expect_visible : Op::expect_hidden;
             gauge(c, arg(1));
@@ -516,7 +509,7 @@ public:
     bool run(const Command& c) {
         switch (c.op) {
             case Op::frames:
-                host_.log().clear();
+                clear_events();
                 panel_.run(static_cast<int>(c.count));
                 return true;
             case Op::click: return click(c);
@@ -542,8 +535,7 @@ public:
                 return failed(c, "no key event " + key_label(c.id),
                               "it sent " + std::to_string(times) + (times == 1 ? " time" : " times"));
             }
-            case Op::expect_sound:
-                return failed(c, "sound " + c.text, std::string(no_sound_device));
+            case Op::expect_sound: return expect_sound(c);
             case Op::expect_visible:
             case Op::expect_hidden: {
                 const bool want_hidden = c.op == Op::expect_hidden;
@@ -589,8 +581,43 @@ private:
         return false;
     }
 
-    bool click(const Command& c) {
+    // A command's events: the host's log and the sound calls.
+    void clear_events() {
         host_.log().clear();
+        clear_sound_calls(panel_.module());
+    }
+
+    bool expect_sound(const Command& c) {
+        const std::string name = sound_name(c.position);
+        const std::string expected = "sound " + name + " " + c.text;
+        const char* device = sound_device(panel_.module());
+        if (!device)
+            return failed(c, expected, panel_.module().probe() ? "a module without a sound player"
+                                                               : "no state probe (the shipped build)");
+        if (std::string_view(device) != "record")
+            return failed(c, expected, std::string("the ") + device +
+                                           " sound device, which records nothing (run with --audio record)");
+        const kt7m::word state = sound_state(panel_.module(), c.position);
+        if (c.text == "played") {
+            int plays = 0;
+            for (const SoundCall& call : sound_calls(panel_.module()))
+                plays += call.kind == kt7m::sound_call::play && call.sound == c.position;
+            if (plays > 0) return true;
+            return failed(c, expected, (state & kt7m::sound_call::loaded) ? "no play call" : "it is not loaded");
+        }
+        const bool playing = state & kt7m::sound_call::playing;
+        const bool looping = state & kt7m::sound_call::looping;
+        const bool holds = c.text == "playing" ? playing : c.text == "looping" ? looping : !playing;
+        if (holds) return true;
+        const char* seen = !(state & kt7m::sound_call::loaded) ? "not loaded"
+                           : looping                           ? "looping"
+                           : playing                           ? "playing once"
+                                                               : "stopped";
+        return failed(c, expected, seen);
+    }
+
+    bool click(const Command& c) {
+        clear_events();
         const ClickResult r = panel_.click(*c.instance, c.x, c.y, c.button, static_cast<int>(c.count));
         if (!r.handled) {
             const char* button = c.button == MouseButton::right ? "right click"
@@ -674,7 +701,7 @@ void write_trace(std::ostream& trace, Panel& panel, const std::vector<std::pair<
         line += i ? "," : "";
         line += std::string("{\"action\":\"") + action + "\",\"window\":" + std::to_string(w.window) + "}";
     }
-    line += "],\"sounds\":[],\"watch\":{";
+    line += "],\"sounds\":" + sound_calls_json(panel.last_sounds()) + ",\"watch\":{";
     for (std::size_t i = 0; i < watch.size(); ++i) {
         line += i ? "," : "";
         line += script::json_string(watch[i].first) + ":" + script::json_number(watch[i].second.get(host));

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -26,6 +27,7 @@
 #include "panel_config.h"
 #include "scenario.h"
 #include "scenario_parse.h"
+#include "sound_log.h"
 
 namespace {
 
@@ -39,6 +41,7 @@ constexpr int demo_updates = 5 * updates_per_second;
 constexpr const char usage_text[] =
     "usage: panelhost [--module FILE] [--panel FILE] [--script FILE] [--frames N]\n"
     "                 [--watch VAR,...] [--trace FILE] [--passive] [--list WHAT]\n"
+    "                 [--audio sdl|none|record[:FILE]]\n"
     "\n"
     "  --module FILE    the gauge module (default: kt7mpnl1-probe.gau beside panelhost,\n"
     "                   else kt7mpnl1.gau)\n"
@@ -50,6 +53,10 @@ constexpr const char usage_text[] =
     "                   host variable names, named:NAME for a named variable\n"
     "  --trace FILE     one JSON object per update (\"-\" for standard output)\n"
     "  --passive        the host does not react to key events (window commands still act)\n"
+    "  --audio DEVICE   the module's sound device (sets KT7M_AUDIO): sdl, none, or record\n"
+    "                   (the recording device, which scenario scripts check sounds on;\n"
+    "                   record:FILE also writes what it mixed to a WAV file). Default:\n"
+    "                   KT7M_AUDIO, else record with --script and sdl otherwise\n"
     "  --list WHAT      gauges, state, tokens or keys, then exit\n"
     "  --help           this text\n"
     "\n"
@@ -58,7 +65,7 @@ constexpr const char usage_text[] =
     "Exit status: 0 ok, 1 an expectation failed, 2 a script or usage error.\n";
 
 struct Args {
-    std::optional<std::string> module, panel, script, trace, list;
+    std::optional<std::string> module, panel, script, trace, list, audio;
     std::optional<int> frames;
     std::vector<std::string> watch;
     bool passive = false;
@@ -111,6 +118,7 @@ std::string parse_args(int argc, char** argv, Args& args) {
         else if (arg == "--script") target = &args.script;
         else if (arg == "--trace") target = &args.trace;
         else if (arg == "--list") target = &args.list;
+        else if (arg == "--audio") target = &args.audio;
         else if (arg != "--frames" && arg != "--watch") {
             return arg.starts_with("-") ? "unknown option " + arg : "unexpected argument " + arg;
         }
@@ -137,7 +145,18 @@ std::string parse_args(int argc, char** argv, Args& args) {
         return "--list takes gauges, state, tokens or keys, not " + *args.list;
     if (args.list && (args.script || args.frames)) return "--list goes with neither --script nor --frames";
     if (args.script && args.frames) return "--script and --frames do not go together";
+    if (args.audio && *args.audio != "sdl" && *args.audio != "none" && *args.audio != "record" &&
+        !(args.audio->starts_with("record:") && args.audio->size() > 7))
+        return "--audio takes sdl, none, record or record:FILE, not " + *args.audio;
     return {};
+}
+
+void set_audio(const std::string& device) {
+#if defined(_WIN32)
+    _putenv_s("KT7M_AUDIO", device.c_str());
+#else
+    setenv("KT7M_AUDIO", device.c_str(), 1);
+#endif
 }
 
 fs::path executable_dir(const char* argv0) {
@@ -216,6 +235,11 @@ void print_summary(Panel& panel, const Placement& placement, const std::string& 
     else
         std::printf(" (shipped build: no state probe)\n");
 
+    if (const char* device = sound_device(module)) {
+        int loaded = 0;
+        for (int i = 0; i < kt7m::sound::sound_count; ++i) loaded += (sound_state(module, i) & kt7m::sound_call::loaded) != 0;
+        std::printf("sound    %s device, %d of %d sounds loaded\n", device, loaded, kt7m::sound::sound_count);
+    }
     if (placement.config) {
         std::printf("panel    %s: %zu instances\n", panel_path.c_str(), panel.instances().size());
         // Windows with gauges one a line; the empty ones together.
@@ -328,6 +352,14 @@ int run(int argc, char** argv) {
     } else {
         module_path = (dir / "kt7mpnl1-probe.gau").string();
         if (!exists(module_path)) module_path = (dir / "kt7mpnl1.gau").string();
+    }
+
+    // The module reads its sound device from the environment when the bank loads.
+    if (args.audio) {
+        set_audio(*args.audio);
+    } else if (args.script) {
+        const char* env = std::getenv("KT7M_AUDIO");
+        if (!env || !*env) set_audio("record");
     }
 
     HostModel host;

@@ -7,7 +7,6 @@ namespace kt7m::gauges {
 
 // gauge, width (mm), callback, help id, background bitmap, background flags
 KT7M_PENDING_GAUGE_AS(testgauge2k, "testgauge2k", 36, ignore_events, 0xAA1A, 0x1, 0x4001)
-KT7M_PENDING_GAUGE(toggle_pan_tadg, 70, not_built_yet, 0, 0x50, ::kt7m::hidden_bit | 0x6)
 KT7M_PENDING_GAUGE(toggle_pan_clock, 70, not_built_yet, 0, 0x30, ::kt7m::hidden_bit | 0x6)
 KT7M_PENDING_GAUGE(toggle_pan_gps, 70, not_built_yet, 0, 0x0, 0x4001)
 KT7M_PENDING_GAUGE(toggle_pan_ap, 70, not_built_yet, 0, 0x40, ::kt7m::hidden_bit | 0x6)

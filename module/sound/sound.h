@@ -14,6 +14,20 @@ enum class Sound : std::uint8_t {
 };
 inline constexpr int sound_count = 19;
 
+// The resource names, in load order.
+inline constexpr const char* sound_names[sound_count] = {
+    "CLICK",      "HI",         "LO",         "GONGMONO",    "KLAXONCONT",     "SONNERIE",
+    "BRAKESSND",  "CRECELLE",   "KLAXONGEAR", "CACHEMETAL",  "V80KTS",         "V1KTS",
+    "VRKTS",      "AIRCOND",    "AIRCONDENT", "AIRCONDSORT", "GPWSGLIDESLOPE", "GPWSPULLUP",
+    "ALTRE",
+};
+
+// The volume table's starting values, hundredths of a decibel, in load order.
+inline constexpr std::int16_t initial_volumes[sound_count] = {
+    -2000, -2600, -2600, -1500, -800,  -1500, -1500, -1500, -1500, -1000,
+    -1000, -1000, -1000, -1000, -1000, -1000, -1000, -1000, -1000,
+};
+
 // Plays the sound once from where its buffer stands.
 void play(Sound sound);
 // Starts a looping sound, or leaves it playing: callers call this every frame while the

@@ -1,6 +1,7 @@
 #include "host_fixture.h"
 
 #include <charconv>
+#include <cstdlib>
 
 #include "catalog.h"
 
@@ -19,6 +20,8 @@ std::uint32_t token_of(std::string_view name) {
 }  // namespace
 
 void HostTest::SetUp() {
+    // The recording device unless a test says otherwise: tests never open real audio.
+    setenv("KT7M_AUDIO", "record", 0);
     std::string error;
     module_ = ModuleFile::open(module_path_, service_table(), &error);
     ASSERT_NE(module_, nullptr) << error;

@@ -349,7 +349,7 @@ const RunCase failures[] = {
     {"frames 2\nexpect fx_updates > 2", ScenarioStatus::failed, "t.scn:2: expected fx_updates > 2, seen 2"},
     {"expect-named \"fx_named\" != 0", ScenarioStatus::failed, "expected named \"fx_named\" != 0, seen 0"},
     {"expect-sound CLICK played", ScenarioStatus::failed,
-     "expected sound CLICK played, seen no sound device is recorded in this build"},
+     "expected sound CLICK played, seen a module without a sound player"},
     {"expect-value fx_meters 1 == 0", ScenarioStatus::failed, "seen no drawing pass yet (no update has run)"},
     {"frames 1\nexpect-value fx_meters 4:x == 0", ScenarioStatus::failed,
      "expected fx_meters position 4:x == 0, seen no value on axis x in the last drawing pass"},
