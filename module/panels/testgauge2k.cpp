@@ -26,15 +26,15 @@ double show(Element* e, double v) {
     return v;
 }
 
-// A line shows its source; the three lowest show a module value instead while the
-// gauge is switched to module values.
-template <const u8* ModuleValue>
-double KT7M_CALL line(Element* e) {
-    if (!e) return 0.0;
-    if constexpr (ModuleValue != nullptr) {
-        if (testgauge_source == 1) return show(e, static_cast<double>(*ModuleValue));
-    }
-    return show(e, e->header.values[0]);
+// A line shows its source host variable.
+double KT7M_CALL host_line(Element* e) { return e ? show(e, e->header.values[0]) : 0.0; }
+
+// The three lowest lines show a module value instead while the gauge is switched to
+// module values.
+template <const u8& ModuleValue>
+double KT7M_CALL switchable_line(Element* e) {
+    if (e && testgauge_source == 1) return show(e, static_cast<double>(ModuleValue));
+    return host_line(e);
 }
 
 char line1[32], line2[32], line3[32], line4[32];
@@ -47,10 +47,10 @@ constexpr ElementSpec text_line(std::int32_t y, word token, char (&buffer)[32], 
 constexpr auto chain = make_fan(
     static_image(0x1, 0, 0, flags::background),
     icon(0x10, 0, 0).hidden(),
-    text_line(144, pitot_heat_switch, line1, line<&gong_current>),
-    text_line(108, eng2_anti_ice_switch, line2, line<&rh_fuel_high_temp_test>),
-    text_line(72, eng1_anti_ice_switch, line3, line<&rh_fuel_low_temp_test>),
-    text_line(36, wing_deice_switch, line4, line<nullptr>));
+    text_line(144, pitot_heat_switch, line1, switchable_line<gong_current>),
+    text_line(108, eng2_anti_ice_switch, line2, switchable_line<rh_fuel_high_temp_test>),
+    text_line(72, eng1_anti_ice_switch, line3, switchable_line<rh_fuel_low_temp_test>),
+    text_line(36, wing_deice_switch, line4, host_line));
 
 void switch_source() { testgauge_source = testgauge_source == 1 ? 0 : 1; }
 
