@@ -43,12 +43,9 @@ void after_choice() {
 }
 
 template <u8 Group>
-void group(const MousePoint&, word flags) {
-    if ((flags & click::over) != 0) overview_highlight = Group;
-    if ((flags & click::left) != 0) {
-        send(group_windows[Group]);
-        after_choice();
-    }
+void open_group() {
+    send(group_windows[Group]);
+    after_choice();
 }
 
 template <const WindowCommands& Commands>
@@ -79,14 +76,12 @@ void close_box() {
     overview_highlight = 0;
 }
 
-void margin() { overview_highlight = 0; }
-
 template <u8 Group>
 constexpr MouseArea group_area(Box b) {
-    return area(b.x, b.y, b.w, b.h, cursor::hand, click::left_or_over, on_mouse<group<Group>>);
+    return highlight_area<overview_highlight, Group, open_group<Group>>(b);
 }
 
-constexpr MouseArea margin_area(Box b) { return over_area(b, on_click<margin>); }
+constexpr MouseArea margin(Box b) { return margin_area<overview_highlight>(b); }
 
 constinit auto mouse = mouse_areas(
     group_area<1>(box(428, 71, 111, 200)),
@@ -104,13 +99,13 @@ constinit auto mouse = mouse_areas(
     selector_area(box(272, 397, 55, 53), on_click<button<failures_window>>),
     selector_area(box(327, 397, 55, 53), on_click<button<gps_window>>),
     selector_area(box(0, 0, 52, 53), on_click<close_box>),
-    margin_area(box(104, 0, 435, 71)), margin_area(box(0, 53, 104, 198)),
-    margin_area(box(104, 71, 80, 180)), margin_area(box(184, 176, 102, 75)),
-    margin_area(box(286, 176, 67, 44)), margin_area(box(353, 330, 75, 95)),
-    margin_area(box(0, 251, 100, 199)), margin_area(box(100, 330, 114, 67)),
-    margin_area(box(100, 397, 62, 53)), margin_area(box(214, 330, 93, 31)),
-    margin_area(box(307, 330, 75, 67)), margin_area(box(382, 330, 157, 120)),
-    margin_area(box(447, 271, 92, 59)));
+    margin(box(104, 0, 435, 71)), margin(box(0, 53, 104, 198)),
+    margin(box(104, 71, 80, 180)), margin(box(184, 176, 102, 75)),
+    margin(box(286, 176, 67, 44)), margin(box(353, 330, 75, 95)),
+    margin(box(0, 251, 100, 199)), margin(box(100, 330, 114, 67)),
+    margin(box(100, 397, 62, 53)), margin(box(214, 330, 93, 31)),
+    margin(box(307, 330, 75, 67)), margin(box(382, 330, 157, 120)),
+    margin(box(447, 271, 92, 59)));
 
 // The highlight of the group under the mouse; none for 0 or a value out of range.
 void update(const Gauge& g) {

@@ -19,27 +19,22 @@ constexpr auto chain = make_chain(
     icon(0x6470, 309, 43).hidden());  // EASY START half lit
 
 template <u8 Choice>
-void half(const MousePoint&, word flags) {
-    if ((flags & click::over) != 0) start_window_highlight = Choice;
-    if ((flags & click::left) != 0) {
-        start_configuration = Choice;
-        send(key_close(window::start_configuration));
-        start_window_highlight = 0;
-    }
+void choose() {
+    start_configuration = Choice;
+    send(key_close(window::start_configuration));
+    start_window_highlight = 0;
 }
-
-void margin() { start_window_highlight = 0; }
 
 template <u8 Choice>
 constexpr MouseArea half_area(Box b) {
-    return area(b.x, b.y, b.w, b.h, cursor::hand, click::left_or_over, on_mouse<half<Choice>>);
+    return highlight_area<start_window_highlight, Choice, choose<Choice>>(b);
 }
 
 constinit auto mouse = mouse_areas(
     half_area<cold_start>(box(0, 45, 270, 199)),
     half_area<easy_start>(box(270, 45, 269, 199)),
-    over_area(box(0, 0, 539, 45), on_click<margin>),
-    over_area(box(0, 244, 539, 33), on_click<margin>));
+    margin_area<start_window_highlight>(box(0, 0, 539, 45)),
+    margin_area<start_window_highlight>(box(0, 244, 539, 33)));
 
 void update(const Gauge& g) {
     g.show(1, start_window_highlight == cold_start);

@@ -113,6 +113,30 @@ constexpr MouseArea over_area(Box b, MouseHandler handler) {
     return area(b.x, b.y, b.w, b.h, cursor::none, click::over, handler);
 }
 
+// The selector windows (the overview, the start configuration) light up the part under
+// the mouse and act on a click there; their margins put the light out.
+template <u8& Highlight, u8 Value, void (*Choose)()>
+void highlight_or_choose(const MousePoint&, word flags) {
+    if ((flags & click::over) != 0) Highlight = Value;
+    if ((flags & click::left) != 0) Choose();
+}
+
+template <u8& Highlight, u8 Value, void (*Choose)()>
+constexpr MouseArea highlight_area(Box b) {
+    return area(b.x, b.y, b.w, b.h, cursor::hand, click::left_or_over,
+                on_mouse<highlight_or_choose<Highlight, Value, Choose>>);
+}
+
+template <u8& Highlight>
+void clear_highlight() {
+    Highlight = 0;
+}
+
+template <u8& Highlight>
+constexpr MouseArea margin_area(Box b) {
+    return over_area(b, on_click<clear_highlight<Highlight>>);
+}
+
 }  // namespace kt7m::panels
 
 // A selector that is nothing but its outline (chain position 0) and one area sending the
