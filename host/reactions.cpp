@@ -18,6 +18,7 @@ enum class Op {
     follow,             // token := the event's value (a signed 32-bit number) times k
     toggle_expression,  // the expression's value flips between 0 and 1
     assign_expression,  // the expression's value := k
+    assign_named,       // the host-side named value := k
 };
 
 struct Reaction {
@@ -25,7 +26,7 @@ struct Reaction {
     Op op;
     std::uint32_t token = 0;
     double k = 0.0;
-    const char* expression = nullptr;
+    const char* expression = nullptr;  // or, for assign_named, the name
     // Acts only while this token holds `when_value` (0: always).
     std::uint32_t when_token = 0;
     double when_value = 0.0;
@@ -53,6 +54,14 @@ constexpr Reaction toggle_expression(std::uint32_t key, const char* text) {
 constexpr Reaction assign_expression(std::uint32_t key, const char* text, double value) {
     return {key, Op::assign_expression, 0, value, text};
 }
+
+constexpr Reaction assign_named(std::uint32_t key, const char* name, double value) {
+    return {key, Op::assign_named, 0, value, name};
+}
+
+// The simulator's compass pop-up, shown and hidden by the compass and ATC clicks; scripts
+// see it as the named value "compass_shown".
+constexpr const char compass_shown[] = "compass_shown";
 
 // Host control units: a full lever is 16384, a full handle 16383.
 constexpr double full_lever = 16384.0;
@@ -166,6 +175,8 @@ constexpr Reaction reactions[] = {
     assign_expression(key::yaw_coordination_off, auto_coordination, 0),
 
     // Instruments.
+    assign_named(key::compass_toggle_on, compass_shown, 1),
+    assign_named(key::compass_toggle_off, compass_shown, 0),
     follow(key::nav1_obs_set, tok::nav1_obs_course),
     follow(key::baro_setting_set, tok::baro_setting_mbar, 1.0 / 16.0),
     follow(key::baro_setting_set, tok::baro_setting_inhg, 0.02953 / 16.0),
@@ -194,6 +205,7 @@ void act(const Reaction& r, HostModel& host, std::uint32_t value) {
             host.set_expression(r.expression, host.evaluate(r.expression) == 0.0 ? r.k : 0.0);
             break;
         case Op::assign_expression: host.set_expression(r.expression, r.k); break;
+        case Op::assign_named: host.set_named(std::string_view(r.expression), r.k); break;
     }
 }
 
