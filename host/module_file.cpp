@@ -41,9 +41,12 @@ std::string last_error_text(DWORD code) {
     DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
                              text, sizeof text, nullptr);
     while (n > 0 && (text[n - 1] == '\r' || text[n - 1] == '\n' || text[n - 1] == ' ')) text[--n] = '\0';
+    std::string message(text, n);
+    // Messages written for an insert ("Bad EXE format for %1.") get a plain word instead.
+    if (const auto at = message.find("%1"); at != std::string::npos) message.replace(at, 2, "this file");
     char number[32];
     std::snprintf(number, sizeof number, "error %lu", static_cast<unsigned long>(code));
-    return n > 0 ? std::string(text) + " (" + number + ")" : std::string(number);
+    return n > 0 ? message + " (" + number + ")" : std::string(number);
 }
 
 std::string dl_error() { return last_error_text(GetLastError()); }

@@ -101,3 +101,15 @@ set_tests_properties(windows/sound_platform/null_device PROPERTIES
   FIXTURES_REQUIRED wine ENVIRONMENT "${KT7M_WINE_ENV}")
 set_tests_properties(windows/sound_platform/no_device PROPERTIES
   FIXTURES_REQUIRED wine ENVIRONMENT "${KT7M_WINE_ENV_NO_SOUND}")
+
+# Without any sound device the cockpit runs the same, silently: every buffer stays NULL.
+add_test(NAME windows/no_sound/smoke.scn
+  COMMAND ${CMAKE_COMMAND}
+    -DPANELHOST=$<TARGET_FILE:panelhost>
+    -DMODULE=$<TARGET_FILE:kt7mpnl1_probe>
+    -DTEST_MODULE=$<TARGET_FILE:kt7m_test_module>
+    -DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/../scenarios/smoke.scn
+    "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
+    -P ${CMAKE_CURRENT_LIST_DIR}/../run_scenario.cmake)
+set_tests_properties(windows/no_sound/smoke.scn PROPERTIES
+  FIXTURES_REQUIRED wine ENVIRONMENT "${KT7M_WINE_ENV_NO_SOUND}")
