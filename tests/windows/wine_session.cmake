@@ -9,6 +9,9 @@ find_program(WINESERVER wineserver REQUIRED)
 find_program(WINE wine REQUIRED)
 if(ACTION STREQUAL "start")
   file(MAKE_DIRECTORY $ENV{WINEPREFIX})
+  # A server left over from an interrupted run of this prefix goes first.
+  execute_process(COMMAND ${WINESERVER} -k OUTPUT_QUIET ERROR_QUIET)
+  execute_process(COMMAND ${WINESERVER} -w OUTPUT_QUIET ERROR_QUIET TIMEOUT 30)
   # Its output goes to a file: a pipe would keep us waiting for the server to exit.
   execute_process(COMMAND ${WINESERVER} -p RESULT_VARIABLE status
     OUTPUT_FILE $ENV{WINEPREFIX}/wineserver.log ERROR_FILE $ENV{WINEPREFIX}/wineserver.log)
