@@ -1,7 +1,15 @@
 #include "module_file.h"
 
+#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <dlfcn.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -27,20 +35,74 @@ constexpr std::size_t max_state_tables = 10000;
 
 constexpr std::string_view registered_prefix = "dorvelin ";
 
+#if defined(_WIN32)
+std::string last_error_text(DWORD code) {
+    char text[512] = {};
+    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                             text, sizeof text, nullptr);
+    while (n > 0 && (text[n - 1] == '\r' || text[n - 1] == '\n' || text[n - 1] == ' ')) text[--n] = '\0';
+    std::string message(text, n);
+    // Messages written for an insert ("Bad EXE format for %1.") get a plain word instead.
+    if (const auto at = message.find("%1"); at != std::string::npos) message.replace(at, 2, "this file");
+    char number[32];
+    std::snprintf(number, sizeof number, "error %lu", static_cast<unsigned long>(code));
+    return n > 0 ? message + " (" + number + ")" : std::string(number);
+}
+
+std::string dl_error() { return last_error_text(GetLastError()); }
+
+void* load_library(const std::string& file) {
+    // No message box for a file that is not a valid image: the caller reports it.
+    const UINT old_mode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    HMODULE h = LoadLibraryW(fs::path(file).c_str());
+    const DWORD code = GetLastError();
+    SetErrorMode(old_mode);
+    SetLastError(code);
+    return reinterpret_cast<void*>(h);
+}
+void* find_symbol(void* handle, const char* name) {
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
+}
+void unload_library(void* handle) { FreeLibrary(static_cast<HMODULE>(handle)); }
+
+// A new directory of our own under the user's temporary folder.
+bool make_temp_dir(std::string& dir, std::string* error) {
+    wchar_t base[MAX_PATH + 1];
+    const DWORD n = GetTempPathW(MAX_PATH + 1, base);
+    if (n == 0 || n > MAX_PATH) {
+        if (error) *error = "cannot find the temporary folder for the module copy: " + dl_error();
+        return false;
+    }
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        wchar_t name[64];
+        std::swprintf(name, std::size(name), L"kt7m-module-%lu-%lu-%u", GetCurrentProcessId(), GetTickCount(),
+                      ++counter);
+        const fs::path candidate = fs::path(base) / name;
+        if (CreateDirectoryW(candidate.c_str(), nullptr)) {
+            dir = candidate.string();
+            return true;
+        }
+        if (GetLastError() != ERROR_ALREADY_EXISTS) break;
+    }
+    if (error) *error = "cannot make a directory for the module copy in " + fs::path(base).string() + ": " + dl_error();
+    return false;
+}
+#else
 std::string dl_error() {
     const char* e = dlerror();
     return e ? e : "unknown error";
 }
 
-// A directory of our own under $TMPDIR (or /tmp) holding the copy, so two opens of the same
-// file never share a path and the loader never hands back an already-loaded image.
-bool make_private_copy(const std::string& path, std::string& dir, std::string& copy, std::string* error) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
-        if (error)
-            *error = "cannot open module " + path + (fs::exists(path, ec) ? ": not a regular file" : ": no such file");
-        return false;
-    }
+void* load_library(const std::string& file) {
+    dlerror();
+    return dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+void* find_symbol(void* handle, const char* name) { return dlsym(handle, name); }
+void unload_library(void* handle) { dlclose(handle); }
+
+// A new directory of our own under $TMPDIR (or /tmp).
+bool make_temp_dir(std::string& dir, std::string* error) {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = (tmp && *tmp ? std::string(tmp) : std::string("/tmp")) + "/kt7m-module-XXXXXX";
     std::vector<char> buf(pattern.begin(), pattern.end());
@@ -50,7 +112,21 @@ bool make_private_copy(const std::string& path, std::string& dir, std::string& c
         return false;
     }
     dir = buf.data();
-    copy = dir + "/" + fs::path(path).filename().string();
+    return true;
+}
+#endif
+
+// A directory of our own holding the copy, so two opens of the same file never share a
+// path and the loader never hands back an already-loaded image.
+bool make_private_copy(const std::string& path, std::string& dir, std::string& copy, std::string* error) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        if (error)
+            *error = "cannot open module " + path + (fs::exists(path, ec) ? ": not a regular file" : ": no such file");
+        return false;
+    }
+    if (!make_temp_dir(dir, error)) return false;
+    copy = (fs::path(dir) / fs::path(path).filename()).string();
     if (!fs::copy_file(path, copy, fs::copy_options::overwrite_existing, ec)) {
         if (error) *error = "cannot copy module " + path + " to " + copy + ": " + ec.message();
         fs::remove_all(dir, ec);
@@ -144,14 +220,13 @@ std::unique_ptr<ModuleFile> ModuleFile::open(const std::string& path, void* serv
     m->path_ = path;
     if (!make_private_copy(path, m->copy_dir_, m->copy_path_, error)) return nullptr;
 
-    dlerror();
-    m->handle_ = dlopen(m->copy_path_.c_str(), RTLD_NOW | RTLD_LOCAL);
+    m->handle_ = load_library(m->copy_path_);
     if (!m->handle_) {
         if (error) *error = "cannot load module " + path + ": " + dl_error();
         return nullptr;  // the destructor removes the copy
     }
-    m->linkage_ = static_cast<kt7m::LinkageFormat*>(dlsym(m->handle_, "Linkage"));
-    m->import_table_ = static_cast<kt7m::ImportTableFormat*>(dlsym(m->handle_, "ImportTable"));
+    m->linkage_ = static_cast<kt7m::LinkageFormat*>(find_symbol(m->handle_, "Linkage"));
+    m->import_table_ = static_cast<kt7m::ImportTableFormat*>(find_symbol(m->handle_, "ImportTable"));
     if (!m->linkage_ || !m->import_table_) {
         if (error)
             *error = path + " is not a gauge module: it does not export " +
@@ -177,7 +252,7 @@ std::unique_ptr<ModuleFile> ModuleFile::open(const std::string& path, void* serv
     kt7m::GaugeRecord* const* list = m->linkage_->gauges;
     for (std::size_t i = 0; i < max_gauges && list[i]; ++i) m->gauges_.push_back(list[i]);
 
-    if (void* sym = dlsym(m->handle_, kt7m::probe_symbol)) {
+    if (void* sym = find_symbol(m->handle_, kt7m::probe_symbol)) {
         auto entry = reinterpret_cast<kt7m::ProbeEntry>(sym);
         const kt7m::Probe* ins = entry();
         if (ins && ins->version >= 1 && ins->first_state_table) {
@@ -219,7 +294,7 @@ void ModuleFile::collect_state() {
 
 ModuleFile::~ModuleFile() {
     if (initialised_ && linkage_ && linkage_->deinit_hook) linkage_->deinit_hook();
-    if (handle_) dlclose(handle_);
+    if (handle_) unload_library(handle_);
     std::error_code ec;
     if (!copy_path_.empty()) fs::remove(copy_path_, ec);
     if (!copy_dir_.empty()) fs::remove_all(copy_dir_, ec);

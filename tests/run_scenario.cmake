@@ -20,7 +20,8 @@ foreach(line IN LISTS header)
     set(panel_args --panel ${dir}/${CMAKE_MATCH_1})
   endif()
 endforeach()
-execute_process(COMMAND ${PANELHOST} --module ${module} ${panel_args} --script ${SCRIPT}
+# EMULATOR (wine for the Windows build) runs panelhost when it is not a native program.
+execute_process(COMMAND ${EMULATOR} ${PANELHOST} --module ${module} ${panel_args} --script ${SCRIPT}
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}${err}")
 if(NOT status STREQUAL expected)

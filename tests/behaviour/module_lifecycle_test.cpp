@@ -1,7 +1,17 @@
 // The aircraft's module through the host: every record loads, places, updates and dies,
 // and the loader keeps every test's module to itself.
+#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#include <process.h>
+#define getpid _getpid
+#else
 #include <dlfcn.h>
 #include <unistd.h>
+#endif
 
 #include <bit>
 #include <cmath>
@@ -13,6 +23,23 @@
 
 namespace panelhost::testing {
 namespace {
+
+// The file of the loaded library that holds `address`, or an empty string.
+std::string library_file(const void* address) {
+#if defined(_WIN32)
+    HMODULE module = nullptr;
+    char path[MAX_PATH] = {};
+    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            static_cast<LPCSTR>(address), &module) ||
+        GetModuleFileNameA(module, path, sizeof path) == 0)
+        return {};
+    return path;
+#else
+    Dl_info info{};
+    if (!dladdr(address, &info) || !info.dli_fname) return {};
+    return info.dli_fname;
+#endif
+}
 
 struct Snapshot {
     std::vector<std::uint64_t> state;       // bit patterns, so NaN equals NaN
@@ -82,12 +109,14 @@ TEST(ModuleFileTest, BrokenFilesGiveAReadableError) {
     const fs::path text = dir / "notes.gau";
     std::ofstream(text) << "not a library\n";
 
-    // A real library that is no gauge module: the maths library this test runs with.
-    std::string maths;
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(static_cast<double (*)(double)>(&::cos)), &info) && info.dli_fname &&
-        std::string_view(info.dli_fname).find("libm") != std::string_view::npos)
-        maths = info.dli_fname;
+    // A real library that is no gauge module: the maths library this test runs with, or on
+    // Windows the system's own kernel32.
+#if defined(_WIN32)
+    std::string maths = library_file(reinterpret_cast<const void*>(GetModuleHandleA("kernel32.dll")));
+#else
+    std::string maths = library_file(reinterpret_cast<void*>(static_cast<double (*)(double)>(&::cos)));
+    if (maths.find("libm") == std::string::npos) maths.clear();
+#endif
 
     struct Case {
         std::string path;
@@ -123,9 +152,8 @@ TEST(ModuleFileTest, EachOpenHasItsOwnStateAndCleansUp) {
     EXPECT_NE(a->gauges()[0], b->gauges()[0]);
     EXPECT_EQ(a->import_table().entries[0].table, service_table());
 
-    Dl_info info{};
-    ASSERT_NE(dladdr(a->gauges()[0], &info), 0);
-    const std::filesystem::path copy = info.dli_fname;
+    const std::filesystem::path copy = library_file(a->gauges()[0]);
+    ASSERT_FALSE(copy.empty());
     EXPECT_NE(copy, std::filesystem::path(KT7M_TEST_MODULE_PATH));
     a.reset();
     EXPECT_FALSE(std::filesystem::exists(copy));

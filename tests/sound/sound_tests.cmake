@@ -18,7 +18,7 @@ add_executable(sound_tests ${SOUND_TEST_SOURCES} ${SOUND_UNIT_SOURCES})
 target_include_directories(sound_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/sound)
 target_link_libraries(sound_tests PRIVATE kt7m_module_headers GTest::gtest_main)
 target_compile_definitions(sound_tests PRIVATE KT7M_SOUND_DIR="${PROJECT_SOURCE_DIR}/aircraft/sound")
-gtest_discover_tests(sound_tests DISCOVERY_TIMEOUT 60)
+kt7m_gtest(sound_tests)
 
 # The SDL device, headless: SDL's dummy driver opens and plays nothing, its disk driver
 # writes what it mixed. panelhost's summary names the device it got.
