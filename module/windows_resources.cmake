@@ -61,4 +61,4 @@ endfunction()
 
 kt7m_sound_rc(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/kt7mpnl1.rc DIR ${KT7M_SOUND_DIR}
   VERSION_OF kt7mpnl1.gau)
-set(KT7M_MODULE_RC ${CMAKE_CURRENT_BINARY_DIR}/kt7mpnl1.rc)
+set(KT7M_MODULE_RC ${CMAKE_CURRENT_BINARY_DIR}/kt7mpnl1.rc CACHE INTERNAL "the module resources")

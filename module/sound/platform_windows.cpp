@@ -14,6 +14,11 @@
 #include <algorithm>
 #include <new>
 
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "sound/recorder.h"
 #include "sound/sound_device.h"
 
 namespace kt7m::sound {
@@ -129,7 +134,16 @@ HMODULE resource_module(std::uintptr_t module_handle) {
 
 }  // namespace
 
+// The simulator's user sets nothing and gets DirectSound. KT7M_AUDIO=record[:FILE] gives
+// the recording device, so the scenario scripts hear the same sounds here as on Linux, and
+// KT7M_AUDIO=none gives silence.
 std::unique_ptr<Device> open_device(std::uintptr_t) {
+    const char* env = std::getenv("KT7M_AUDIO");
+    const std::string_view choice = env ? env : "";
+    if (choice == "none") return nullptr;
+    if (choice == "record") return std::make_unique<RecordingDevice>(std::string());
+    if (choice.starts_with("record:")) return std::make_unique<RecordingDevice>(std::string(choice.substr(7)));
+
     IDirectSound8* ds = nullptr;
     if (FAILED(DirectSoundCreate8(nullptr, &ds, nullptr)) || !ds) return nullptr;
     // Normal level with whatever window is active now; a host without a window (NULL)

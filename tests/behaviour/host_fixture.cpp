@@ -1,3 +1,4 @@
+#include "../support/environment.h"
 #include "host_fixture.h"
 
 #include <charconv>
@@ -21,7 +22,7 @@ std::uint32_t token_of(std::string_view name) {
 
 void HostTest::SetUp() {
     // The recording device unless a test says otherwise: tests never open real audio.
-    setenv("KT7M_AUDIO", "record", 0);
+    kt7m_tests::set_env("KT7M_AUDIO", "record", false);
     std::string error;
     module_ = ModuleFile::open(module_path_, service_table(), &error);
     ASSERT_NE(module_, nullptr) << error;

@@ -1,5 +1,6 @@
 // The sound bank in the real module, under the recording device: toggle_pan_tadg loads it
 // and frees it; and the player through the host, with the sound test gauges.
+#include "../support/environment.h"
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -30,7 +31,7 @@ class RecordedSound : public HostTest {
 protected:
     explicit RecordedSound(const char* path = KT7M_MODULE_PATH) : HostTest(path) {}
     void SetUp() override {
-        setenv("KT7M_AUDIO", "record", 1);
+        kt7m_tests::set_env("KT7M_AUDIO", "record");
         HostTest::SetUp();
     }
     std::vector<SoundCall> calls() const { return sound_calls(*module_); }
@@ -132,15 +133,18 @@ TEST_F(SoundGauges, MasterVolumeMovesTheFirstSixteenAndClampsWhatItApplies) {
 TEST_F(SoundGauges, RecordingToAFileHoldsTheSoundPlayed) {
     const std::filesystem::path out =
         std::filesystem::temp_directory_path() / ("kt7m-sound-" + std::to_string(::getpid()) + ".wav");
-    setenv("KT7M_AUDIO", ("record:" + out.string()).c_str(), 1);
+    kt7m_tests::set_env("KT7M_AUDIO", ("record:" + out.string()).c_str());
     place("fx_tadg");
     place("fx_sound");
     frames(9);
     set_state("fx_play_once", 0);  // CLICK
     frames(9);
     unload_panel();  // the kill event closes the device and the file
-    std::ifstream in(out, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    {
+        std::ifstream in(out, std::ios::binary);  // closed before the remove, which Windows needs
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     std::filesystem::remove(out);
     ASSERT_EQ(text.size(), 44u + 18 * 1225 * 2);
     auto at = [&](std::size_t i) {

@@ -1,5 +1,6 @@
 // The player and the bank over the recording device: load order and volumes, sounds that
 // fail to load, the file fallback, the clock, and the calls on NULL handles.
+#include "../support/environment.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,7 +32,7 @@ RecordingDevice* recorder() { return dynamic_cast<RecordingDevice*>(sound_device
 class Player : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("KT7M_AUDIO", "record", 1);
+        kt7m_tests::set_env("KT7M_AUDIO", "record");
         testing::load_standard_resources();
         dir_ = std::filesystem::temp_directory_path() /
                (std::string("kt7m-player-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -187,7 +188,7 @@ TEST_F(Player, PlayOnAPlayingBufferDoesNotRestartIt) {
 }
 
 TEST_F(Player, NoDeviceMeansEveryLoadIsNull) {
-    setenv("KT7M_AUDIO", "none", 1);
+    kt7m_tests::set_env("KT7M_AUDIO", "none");
     load_bank(0);
     EXPECT_EQ(sound_device(), nullptr);
     for (int i = 0; i < sound_count; ++i) EXPECT_EQ(handle(static_cast<Sound>(i)), nullptr);
@@ -196,7 +197,7 @@ TEST_F(Player, NoDeviceMeansEveryLoadIsNull) {
 }
 
 TEST_F(Player, UnknownAudioChoiceOpensNothing) {
-    setenv("KT7M_AUDIO", "speakers", 1);
+    kt7m_tests::set_env("KT7M_AUDIO", "speakers");
     EXPECT_FALSE(sound_init(0));
     sound_shutdown();
 }
@@ -224,7 +225,7 @@ TEST_F(Player, FillBufferRefusesNullArgumentsAndOversizedLocks) {
 
 TEST_F(Player, RecordingWritesTheMixToAWavFile) {
     const std::string path = (dir_ / "mix.wav").string();
-    setenv("KT7M_AUDIO", ("record:" + path).c_str(), 1);
+    kt7m_tests::set_env("KT7M_AUDIO", ("record:" + path).c_str());
     testing::set_resource("GONGMONO", Wav{}.fmt(1, 11025, 16).data(square16(11025, 10000)).image());
     load_bank(0);
     updates(9);  // half a second of silence first

@@ -7,6 +7,9 @@ kt7m_objects(kt7m_sound_gauge_objects ${SOUND_FIXTURE_SOURCES})
 kt7m_module(kt7m_sound_module kt7m-sound-gauges PROBE kt7m_frame_objects kt7m_sound_gauge_objects
   kt7m_sound_objects)
 
+# The player's own logic is the same on every platform; on Windows its platform side has
+# tests of its own (tests/windows) and the scenarios run the player end to end under wine.
+if(NOT WIN32)
 set(SOUND_UNIT_SOURCES
   ${KT7M_MODULE_DIR}/sound/wav.cpp
   ${KT7M_MODULE_DIR}/sound/bank.cpp
@@ -19,6 +22,7 @@ target_include_directories(sound_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/sound
 target_link_libraries(sound_tests PRIVATE kt7m_module_headers GTest::gtest_main)
 target_compile_definitions(sound_tests PRIVATE KT7M_SOUND_DIR="${PROJECT_SOURCE_DIR}/aircraft/sound")
 kt7m_gtest(sound_tests)
+endif()
 
 # The SDL device, headless: SDL's dummy driver opens and plays nothing, its disk driver
 # writes what it mixed. panelhost's summary names the device it got.

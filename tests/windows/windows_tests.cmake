@@ -86,6 +86,8 @@ endforeach()
 add_executable(sound_platform_tests
   ${CMAKE_CURRENT_LIST_DIR}/sound_platform_test.cpp
   ${KT7M_MODULE_DIR}/sound/platform_windows.cpp
+  ${KT7M_MODULE_DIR}/sound/recorder.cpp
+  ${KT7M_MODULE_DIR}/sound/mixer.cpp
   ${CMAKE_CURRENT_BINARY_DIR}/test-sounds.rc)
 target_link_libraries(sound_platform_tests PRIVATE kt7m_module_headers GTest::gtest dsound dxguid)
 target_compile_definitions(sound_platform_tests PRIVATE
