@@ -12,7 +12,6 @@
 #include "framework/gauge.h"
 #include "framework/host_services.h"
 #include "framework/host_variables.h"
-#include "framework/numeric.h"
 #include "framework/selector.h"
 
 namespace kt7m {
