@@ -5,6 +5,7 @@
 // panels compute.
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "host_fixture.h"
 
@@ -365,15 +366,17 @@ TEST_F(FuelFeed, FeedPressureClimbsToThePumpedValueAndHoldsThere) {
         const char* pump_switch;  // the one left pump switched on
         int step;
         int climbs_below;  // from here on the pressure is set to 250
+        int start;
     };
-    for (const Case& c : {Case{"lh_main1_pump_switch", 10, 241}, Case{"lh_aux2_pump_switch", 5, 245}}) {
-        SCOPED_TRACE(c.pump_switch);
+    for (const Case& c : {Case{"lh_main1_pump_switch", 10, 241, 200}, Case{"lh_aux2_pump_switch", 5, 245, 200},
+                          Case{"lh_aux2_pump_switch", 5, 245, 242}}) {
+        SCOPED_TRACE(std::string(c.pump_switch) + " from " + std::to_string(c.start));
         power(true);
         all_pumps_off("lh");
         set_state(c.pump_switch, 1);
         frames(1);  // the pump starts; the pressure gauge sees it from the next frame
-        set_state("lh_fuel_pressure", 200);
-        int expected = 200;
+        set_state("lh_fuel_pressure", c.start);
+        int expected = c.start;
         for (int f = 0; f < 14; ++f) {
             frames(1);
             expected = expected < c.climbs_below ? expected + c.step : 250;
@@ -381,6 +384,34 @@ TEST_F(FuelFeed, FeedPressureClimbsToThePumpedValueAndHoldsThere) {
         }
         EXPECT_EQ(state("lh_fuel_pressure"), 250);
         EXPECT_EQ(value(press, 1), 250);
+    }
+}
+
+TEST_F(FuelFeed, AboveThePumpedValueTheLineSettlesBackTo250) {
+    struct Case {
+        const char* pump_switch;
+        double n2;
+        int start;
+        std::vector<int> then;
+    };
+    const Case cases[] = {
+        {"lh_main1_pump_switch", 0, 255, {252, 250, 250}},
+        {"lh_main1_pump_switch", 60, 265, {255, 250, 250}},
+        {"lh_main1_pump_switch", 60, 259, {250}},
+        {"lh_aux2_pump_switch", 60, 300, {250}},
+    };
+    power(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pump_switch) + " from " + std::to_string(c.start));
+        all_pumps_off("lh");
+        set_state(c.pump_switch, 1);
+        set("eng1_n2", c.n2);
+        frames(1);
+        set_state("lh_fuel_pressure", c.start);
+        for (int p : c.then) {
+            frames(1);
+            EXPECT_EQ(state("lh_fuel_pressure"), p);
+        }
     }
 }
 
