@@ -526,12 +526,14 @@ TEST_F(EngineInstruments, ReadingsTheHostCannotGiveLeaveTheNeedlesWhereTheyStand
     for (const char* s : {"ac_engine_instruments_powered", "ac_26v_powered", "essential_bus_powered",
                           "standby_battery_bus_powered"})
         set_state(s, 1);
-    set("eng1_egt", rankine(800));
+    // Values whose sub-dials stand clear of their wrap, where 0 and a whole unit are one
+    // needle position and x87 rounding may give either.
+    set("eng1_egt", rankine(840));
     set("eng1_oil_temperature", rankine(50));
     set("eng1_oil_pressure", 2000);
     set("oil_quantity", 16000);
     host_.set_named("Turbine_EPR_1", 1.5);
-    host_.set_named("Turbine_N1_1", 0.8);
+    host_.set_named("Turbine_N1_1", 0.83);
     host_.set_named("Turbine_N2_1", 0.9);
     frames(40);
 
@@ -555,9 +557,10 @@ TEST_F(EngineInstruments, ReadingsTheHostCannotGiveLeaveTheNeedlesWhereTheyStand
         for (const char* v : {"Turbine_EPR_1", "Turbine_N1_1", "Turbine_N2_1"}) host_.set_named(v, bad);
         frames(5);
         for (std::size_t i = 0; i < std::size(needles); ++i)
-            EXPECT_EQ(value(needles[i].gauge, needles[i].pos), before[i]) << needles[i].gauge << " " << needles[i].pos;
+            EXPECT_NEAR(value(needles[i].gauge, needles[i].pos), before[i], 1e-9)
+                << needles[i].gauge << " " << needles[i].pos;
         EXPECT_EQ(state("lh_fuel_temperature"), fuel_temperature);
-        EXPECT_EQ(state("eng1_epr_display"), before[0]);
+        EXPECT_NEAR(state("eng1_epr_display"), before[0], 1e-9);
     }
 
     // The oil quantity test waits at full scale for a quantity it can settle on.
