@@ -1,6 +1,7 @@
 // HYDRAULIC QUANTITY: the green reservoir's level, worked out every frame from where the
 // gear and flaps stand and from the failures, and the two needles that show the green
 // and blue levels while the converter feeds the indicator.
+#include <cmath>
 #include <cstdint>
 
 #include "framework/aircraft_state.h"
@@ -60,8 +61,10 @@ u16 level_for_gear(double gear) {
 }
 
 // With the leak, each degree of flap extension costs fluid; a retraction costs nothing,
-// and a jump of any size within one frame costs only one loss.
+// and a jump of any size within one frame costs only one loss. A flap angle the host
+// cannot give as a finite number changes nothing.
 void run_leak(double flaps) {
+    if (!std::isfinite(flaps)) return;
     if (flaps == 0.0) {
         green_leak_mark = 0;
     } else if (static_cast<double>(green_leak_mark) + 1.0 < flaps) {
