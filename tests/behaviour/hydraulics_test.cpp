@@ -1104,6 +1104,20 @@ TEST_F(PressureLossTest, ABrakeSetAndReleasedByThePedalInOneFrameLeavesTheHostBr
     EXPECT_EQ(get("parking_brake_position"), 0);
 }
 
+TEST_F(PressureLossTest, ASecondTadgSelectorSendsNoSecondToggle) {
+    place(tadg, 10090);
+    set_state("red_pressure", 900);
+    frames(1);
+    EXPECT_EQ(count(brake_lock_toggle), 1);
+    frames(1);
+    EXPECT_EQ(get("parking_brake_position"), 16383);
+    set_state("red_pressure", 2500);
+    frames(1);
+    EXPECT_EQ(count(brake_lock_toggle), 1);
+    frames(1);
+    EXPECT_EQ(get("parking_brake_position"), 0);
+}
+
 TEST_F(PressureLossTest, FlightControlsFreezeWithNoCircuitLeftToMoveThem) {
     host_.set_passive(true);
     set_state("blue_pressure", 1750);
