@@ -84,6 +84,68 @@ inline void show_guarded(const Gauge& g, const GuardedSwitch& s, const GuardedPi
     g.show(p.away, !normal);
 }
 
+// ---- Guarded switches held in one variable --------------------------------------------
+//
+// Some panels keep a guarded switch and its guard in a single variable: 0 the switch away
+// from its normal position (the guard cannot be down over it), 1 at normal with the guard
+// raised, 2 at normal under the closed guard. The switch's upper half steps toward 2, the
+// lower half toward 0, one step a click:
+//
+//     area(9, 219, 43, 39, cursor::up, click::left, on_click<guarded_code_up<green_left_shutoff_switch>>),
+//     area(9, 258, 43, 39, cursor::down, click::left, on_click<guarded_code_down<green_left_shutoff_switch>>),
+//     ...
+//     show_guarded_code(g, green_left_shutoff_switch, {7, 8, 11, 12});
+//
+// A value above 2 reads as the closed guard: that is where any unknown value comes to rest.
+namespace guarded_code {
+inline constexpr u8 away = 0;
+inline constexpr u8 raised = 1;
+inline constexpr u8 closed = 2;
+}  // namespace guarded_code
+
+// Upper half: the switch comes back to normal with "CLICK", then the guard closes over it
+// with "CACHEMETAL"; under a closed guard nothing moves.
+inline void guarded_code_step_up(u8& code) {
+    if (code == guarded_code::away) {
+        code = guarded_code::raised;
+        sound::play(sound::Sound::CLICK);
+    } else if (code == guarded_code::raised) {
+        code = guarded_code::closed;
+        sound::play(sound::Sound::CACHEMETAL);
+    }
+}
+
+// Lower half: a closed guard lifts, silently; then the switch leaves normal with "CLICK".
+inline void guarded_code_step_down(u8& code) {
+    if (code >= guarded_code::closed) {
+        code = guarded_code::raised;
+    } else if (code == guarded_code::raised) {
+        code = guarded_code::away;
+        sound::play(sound::Sound::CLICK);
+    }
+}
+
+template <u8& Code>
+void guarded_code_up() { guarded_code_step_up(Code); }
+template <u8& Code>
+void guarded_code_down() { guarded_code_step_down(Code); }
+
+// The chain positions of the pictures of such a switch.
+struct GuardedCodePictures {
+    int lever_away;     // the switch away from normal (guard raised)
+    int lever_normal;   // the switch at normal, guard raised
+    int guard_raised;
+    int guard_closed;   // over the switch at normal: no lever picture shows with it
+};
+
+inline void show_guarded_code(const Gauge& g, u8 code, const GuardedCodePictures& p) {
+    const bool closed = code >= guarded_code::closed;
+    g.show(p.guard_closed, closed);
+    g.show(p.guard_raised, !closed);
+    g.show(p.lever_normal, code == guarded_code::raised);
+    g.show(p.lever_away, code == guarded_code::away);
+}
+
 // ---- TEST push-button latches ----------------------------------------------------------
 
 namespace latch {
@@ -99,5 +161,13 @@ inline bool test_pressed(u8 test_latch) { return test_latch == latch::testing; }
 // Handler for a TEST button, for on_click<>.
 template <u8& Latch>
 void press_test_button() { press_test(Latch); }
+
+// A TEST button that releases on a second press: latched goes back to released, and so
+// does a latch the warning panel has acknowledged.
+inline void toggle_test(u8& test_latch) {
+    test_latch = test_latch == latch::released ? latch::testing : latch::released;
+}
+template <u8& Latch>
+void toggle_test_button() { toggle_test(Latch); }
 
 }  // namespace kt7m

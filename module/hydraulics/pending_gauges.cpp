@@ -6,12 +6,6 @@
 namespace kt7m::gauges {
 
 // gauge, width (mm), callback, help id, background bitmap, background flags
-KT7M_PENDING_GAUGE(hydrau_level_kt7m, 114, not_built_yet, 0, 0x1010, 0x4001)
-KT7M_PENDING_GAUGE(hydrau_greenpress_kt7m, 96, not_built_yet, 0, 0x1120, 0x4001)
-KT7M_PENDING_GAUGE(hydrau_bluepress_kt7m, 105, not_built_yet, 0, 0x1050, 0x4001)
-KT7M_PENDING_GAUGE(hydrau_redpress_kt7m, 107, not_built_yet, 0, 0x1170, 0x4001)
-KT7M_PENDING_GAUGE(hydrau_yellowpress_kt7m, 107, not_built_yet, 0, 0x1240, 0x4001)
-KT7M_PENDING_GAUGE(hydrau_warnlights_kt7m, 190, not_built_yet, 0, 0x1250, 0x4001)
 KT7M_PENDING_GAUGE(hydrau_brakes_kt7m, 265, not_built_yet, 0, 0x1260, 0x4001)
 KT7M_PENDING_GAUGE(servos_kt7m, 411, not_built_yet, 0, 0x1360, 0x4001)
 KT7M_PENDING_GAUGE(emerg_lev_kt7m, 339, not_built_yet, 0, 0x1270, 0x4001)

@@ -1,6 +1,7 @@
 // The selector of the TADG and battery switch panel (its two windows toggle together).
 // Being the one gauge every cockpit layout carries, it also owns the sound bank: it loads
 // it when it is installed and releases it when it is killed.
+#include "hydraulics/pressure_loss.h"
 #include "panels/window_toggle.h"
 #include "sound/sound.h"
 
@@ -19,8 +20,7 @@ void install(const Gauge&, std::uintptr_t datum) { sound::load_bank(datum); }
 
 void update(const Gauge& g) {
     show_outline(g, 0);
-    // The effects of hydraulic pressure loss on the host's flight controls, spoilers and
-    // parking brake run here, after the outline, once the hydraulic circuits are built.
+    hydraulics::run_pressure_loss_effects();
 }
 
 void kill(const Gauge&) { sound::release_bank(); }

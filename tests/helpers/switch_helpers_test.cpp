@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "framework/guarded_switch.h"
@@ -110,6 +111,42 @@ TEST_F(SwitchHelpers, TestLatchHoldsUntilReset) {
     latch = latch::acknowledged;
     EXPECT_FALSE(test_pressed(latch));
     reset_test(latch);
+    EXPECT_EQ(latch, latch::released);
+    EXPECT_TRUE(sounds().empty());
+}
+
+// A guarded switch held in one variable: 0 away, 1 at normal with the guard raised,
+// 2 under the closed guard; a value above 2 reads as the closed guard.
+TEST_F(SwitchHelpers, OneVariableGuardedSwitchStepsOneNotchAClick) {
+    const struct {
+        bool up;
+        u8 from, to;
+        std::vector<Sound> sounds;
+    } steps[] = {
+        {true, 0, 1, {Sound::CLICK}},  {true, 1, 2, {Sound::CACHEMETAL}}, {true, 2, 2, {}},
+        {false, 2, 1, {}},             {false, 1, 0, {Sound::CLICK}},     {false, 0, 0, {}},
+        {true, 7, 7, {}},              {false, 7, 1, {}},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(std::to_string(s.up) + " from " + std::to_string(s.from));
+        u8 code = s.from;
+        if (s.up)
+            guarded_code_step_up(code);
+        else
+            guarded_code_step_down(code);
+        EXPECT_EQ(code, s.to);
+        EXPECT_EQ(sounds(), s.sounds);
+    }
+}
+
+TEST_F(SwitchHelpers, ToggledTestLatchReleasesFromAnyState) {
+    u8 latch = latch::released;
+    toggle_test(latch);
+    EXPECT_EQ(latch, latch::testing);
+    toggle_test(latch);
+    EXPECT_EQ(latch, latch::released);
+    latch = latch::acknowledged;
+    toggle_test(latch);
     EXPECT_EQ(latch, latch::released);
     EXPECT_TRUE(sounds().empty());
 }
