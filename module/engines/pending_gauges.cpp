@@ -6,12 +6,6 @@
 namespace kt7m::gauges {
 
 // gauge, width (mm), callback, help id, background bitmap, background flags
-KT7M_PENDING_GAUGE(engstart_kt7m, 215, not_built_yet, 0, 0x2960, 0x4001)
-KT7M_PENDING_GAUGE(eng_throttles_kt7m, 110, not_built_yet, 0, 0x1670, 0x4001)
-KT7M_PENDING_GAUGE(fuel_hp_left_kt7m, 62, not_built_yet, 0, 0x1750, 0x4001)
-KT7M_PENDING_GAUGE(fuel_hp_right_kt7m, 62, not_built_yet, 0, 0x1750, 0x4001)
-KT7M_PENDING_GAUGE(fuel_bp_left_kt7m, 35, not_built_yet, 0, 0x2020, 0x4001)
-KT7M_PENDING_GAUGE(fuel_bp_right_kt7m, 35, not_built_yet, 0, 0x2020, 0x4001)
 KT7M_PENDING_GAUGE(fuel_panlight_kt7m, 550, not_built_yet, 0, 0x2560, 0x4001)
 KT7M_PENDING_GAUGE(fuel_lowlvl_lh_kt7m, 37, not_built_yet, 0, 0x2510, 0x4001)
 KT7M_PENDING_GAUGE(fuel_lowlvl_rh_kt7m, 37, not_built_yet, 0, 0x2510, 0x4001)
@@ -24,7 +18,6 @@ KT7M_PENDING_GAUGE(fuel_press_kt7m, 108, not_built_yet, 0xAB4E, 0x2480, 0x4001)
 KT7M_PENDING_GAUGE(fuel_lowpress_lh_kt7m, 37, not_built_yet, 0, 0x2510, 0x4001)
 KT7M_PENDING_GAUGE(fuel_lowpress_rh_kt7m, 37, not_built_yet, 0, 0x2510, 0x4001)
 KT7M_PENDING_GAUGE(fuel_heat_kt7m, 289, not_built_yet, 0, 0x3500, 0x4001)
-KT7M_PENDING_GAUGE(eng_rev_kt7m, 150, not_built_yet, 0xA44B, 0x4950, 0x4001)
 KT7M_PENDING_GAUGE(epr1_kt7m, 109, not_built_yet, 0, 0x5030, 0x4001)
 KT7M_PENDING_GAUGE(epr2_kt7m, 109, not_built_yet, 0, 0x5030, 0x4001)
 KT7M_PENDING_GAUGE(eng_temp_left_kt7m, 110, not_built_yet, 0xAB23, 0x5070, 0x4001)
@@ -54,8 +47,5 @@ KT7M_PENDING_GAUGE(oil_temp_left_kt7m, 110, not_built_yet, 0xAB4F, 0x5340, 0x400
 KT7M_PENDING_GAUGE(oil_temp_right_kt7m, 110, not_built_yet, 0xAB4F, 0x5340, 0x4001)
 KT7M_PENDING_GAUGE(oil_testsw_left_kt7m, 28, not_built_yet, 0, 0x5360, 0x4001)
 KT7M_PENDING_GAUGE(oil_testsw_right_kt7m, 28, not_built_yet, 0, 0x5360, 0x4001)
-KT7M_PENDING_GAUGE(th_val_kt7m, 123, not_built_yet, 0, 0x5540, 0x4001)
-KT7M_PENDING_GAUGE(eng1_extinct_kt7m, 47, not_built_yet, 0, 0x2060, ::kt7m::hidden_bit | 0x4001)
-KT7M_PENDING_GAUGE(eng2_extinct_kt7m, 47, not_built_yet, 0, 0x2060, ::kt7m::hidden_bit | 0x4001)
 
 }  // namespace kt7m::gauges
