@@ -110,6 +110,15 @@ TEST_F(EngineStart, TheStarterCutsOutAbove40PercentN2) {
     EXPECT_EQ(state("eng1_start_request"), 0);
     frames(1);
     EXPECT_FALSE(sent(engine1_starter));
+
+    // Already above 40 %: the cycle ends on its first frame.
+    set("eng1_n2", 45);
+    press_start();
+    frames(1);
+    EXPECT_EQ(state("starter_1_engaged"), 0);
+    EXPECT_EQ(state("eng1_start_request"), 0);
+    frames(1);
+    EXPECT_FALSE(sent(engine1_starter));
 }
 
 TEST_F(EngineStart, WithNoFuelSelectedTheCycleRunsWithoutCranking) {
@@ -379,13 +388,18 @@ TEST_F(EngineStart, TheDigitsWakeForTwoSecondsWhenALeverMovesAHundredth) {
     set("throttle_lever_1", 0.505);  // within the same hundredth
     frames(3);
     EXPECT_FALSE(visible(th_val, 1));
+    set("throttle_lever_1", 0.5101);  // a tiny move across one
+    frames(1);
+    EXPECT_TRUE(visible(th_val, 1));
+    frames(40);
+    EXPECT_FALSE(visible(th_val, 1));
 
     set("throttle_lever_2", 0.7511);
     frames(1);
     for (int k = 1; k <= 6; ++k) EXPECT_TRUE(visible(th_val, k)) << k;
     EXPECT_EQ(value(th_val, 1, 1), 0);
     EXPECT_EQ(value(th_val, 2, 1), 5);
-    EXPECT_EQ(value(th_val, 3, 1), 0);
+    EXPECT_EQ(value(th_val, 3, 1), 1);  // 0.5101
     EXPECT_EQ(value(th_val, 4, 1), 0);
     EXPECT_EQ(value(th_val, 5, 1), 7);
     EXPECT_EQ(value(th_val, 6, 1), 5);
