@@ -17,17 +17,19 @@ namespace {
 using namespace ::kt7m::panels;
 
 constexpr word cockpit_windows[] = {
-    window::gear,     window::autopilot, window::gps,     window::clock,    window::pedestal,
-    window::pedestal_radios, window::upper2, window::tadg, window::hydraulic, window::servos,
-    window::fuel,     window::electrical, window::upper3,
+    window::gear,      window::autopilot, window::gps,    window::clock,  window::pedestal,
+    window::pedestal_radios, window::upper2, window::tadg, window::hydraulic,
+    window::servos,    window::fuel,      window::electrical, window::upper3,
 };
 
-// Closed at the end: the cockpit windows but the electrical panel, which the applying
-// frames already closed, and the failures and start-configuration windows.
+// Closed at the end: the cockpit windows but the electrical panel (left open after COLD
+// START, for the power-up; already closed on the way to EASY START), and the failures and
+// start-configuration windows.
 constexpr word windows_closed_at_end[] = {
-    window::gear,    window::autopilot, window::gps,       window::clock,  window::pedestal,
-    window::pedestal_radios, window::upper2, window::tadg, window::hydraulic, window::servos,
-    window::fuel,    window::upper3,    window::failures,  window::start_configuration,
+    window::gear,      window::autopilot, window::gps,    window::clock,  window::pedestal,
+    window::pedestal_radios, window::upper2, window::tadg, window::hydraulic,
+    window::servos,    window::fuel,      window::upper3, window::failures,
+    window::start_configuration,
 };
 
 constexpr u8 waiting = 0;
