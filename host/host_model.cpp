@@ -164,6 +164,13 @@ void HostModel::on_key_always(std::uint32_t id, KeyReaction reaction) {
 
 void HostModel::clear_reactions(std::uint32_t id) { reactions_.erase(id); }
 
+void HostModel::on_update(UpdateHook hook) { update_hooks_.push_back(std::move(hook)); }
+
+void HostModel::step(double seconds) {
+    if (passive_) return;
+    for (const UpdateHook& hook : update_hooks_) hook(*this, seconds);
+}
+
 // ---- The service table ---------------------------------------------------------------------
 //
 // One entry per slot, indexed by slot offset / 4. The slots the module calls hold

@@ -39,6 +39,9 @@ struct EventLog {
 class HostModel;
 // A reaction runs when the host processes a key event, with the event's value.
 using KeyReaction = std::function<void(HostModel& host, std::uint32_t value)>;
+// A model that moves with time (the engines) runs once per panel update, given the
+// simulated seconds the update stands for.
+using UpdateHook = std::function<void(HostModel& host, double seconds)>;
 
 class HostModel {
 public:
@@ -85,6 +88,10 @@ public:
     void on_key(std::uint32_t id, KeyReaction reaction);
     void on_key_always(std::uint32_t id, KeyReaction reaction);
     void clear_reactions(std::uint32_t id);
+    // Models that move with time: step() runs them, in the order they were added, once per
+    // panel update and only while the host is active.
+    void on_update(UpdateHook hook);
+    void step(double seconds);
     void set_passive(bool passive) { passive_ = passive; }
     bool passive() const { return passive_; }
 
@@ -112,6 +119,7 @@ private:
     std::unordered_map<std::string, double, NameHash, std::equal_to<>> expressions_;
     std::map<std::uint32_t, bool> windows_;
     std::unordered_map<std::uint32_t, std::vector<Reaction>> reactions_;
+    std::vector<UpdateHook> update_hooks_;
     std::vector<KeyEventSent> queue_;
     EventLog log_;
     bool passive_ = false;

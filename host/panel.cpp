@@ -167,6 +167,7 @@ void Panel::update() {
         if (inst->record_.callback) inst->record_.callback(&inst->record_, kt7m::service::update, 0);
     }
     host_.process();
+    host_.step(1.0 / updates_per_second);
     for (auto& inst : instances_) draw(*inst);
 
     // Time moves after the update, so the first update sees what a script set. The two

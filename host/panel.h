@@ -87,7 +87,7 @@ public:
     const std::vector<std::unique_ptr<Instance>>& instances() const { return instances_; }
 
     // One update: event 6 to every instance in placing order, the host processes queued
-    // key events, the drawing pass asks every shown element for its values, and last
+    // key events and moves its models (the engines) by 1/18 s, the drawing pass asks every shown element for its values, and last
     // tick18 advances by one and elapsed_seconds and sim_time_seconds by 1/18.
     void update();
     void run(int updates);

@@ -6,13 +6,6 @@
 namespace kt7m::gauges {
 
 // gauge, width (mm), callback, help id, background bitmap, background flags
-KT7M_PENDING_GAUGE(engstart_kt7m, 215, not_built_yet, 0, 0x2960, 0x4001)
-KT7M_PENDING_GAUGE(eng_throttles_kt7m, 110, not_built_yet, 0, 0x1670, 0x4001)
-KT7M_PENDING_GAUGE(fuel_hp_left_kt7m, 62, not_built_yet, 0, 0x1750, 0x4001)
-KT7M_PENDING_GAUGE(fuel_hp_right_kt7m, 62, not_built_yet, 0, 0x1750, 0x4001)
-KT7M_PENDING_GAUGE(fuel_bp_left_kt7m, 35, not_built_yet, 0, 0x2020, 0x4001)
-KT7M_PENDING_GAUGE(fuel_bp_right_kt7m, 35, not_built_yet, 0, 0x2020, 0x4001)
-KT7M_PENDING_GAUGE(eng_rev_kt7m, 150, not_built_yet, 0xA44B, 0x4950, 0x4001)
 KT7M_PENDING_GAUGE(fuel_qtty_main_left_kt7m, 110, not_built_yet, 0xAB26, 0x5140, 0x4001)
 KT7M_PENDING_GAUGE(fuel_qtty_main_right_kt7m, 110, not_built_yet, 0xAB26, 0x5140, 0x4001)
 KT7M_PENDING_GAUGE(fuel_qtty_aux_left_kt7m, 110, not_built_yet, 0xAB26, 0x5150, 0x4001)
@@ -25,8 +18,5 @@ KT7M_PENDING_GAUGE(fffu_1, 241, not_built_yet, 0xAB28, 0x5200, 0x4001)
 KT7M_PENDING_GAUGE(fffu_2, 241, not_built_yet, 0xAB28, 0x5200, 0x4001)
 KT7M_PENDING_GAUGE(Reset_fu_1, 28, not_built_yet, 0, 0x5230, 0x4001)
 KT7M_PENDING_GAUGE(Reset_fu_2, 28, not_built_yet, 0, 0x5230, 0x4001)
-KT7M_PENDING_GAUGE(th_val_kt7m, 123, not_built_yet, 0, 0x5540, 0x4001)
-KT7M_PENDING_GAUGE(eng1_extinct_kt7m, 47, not_built_yet, 0, 0x2060, ::kt7m::hidden_bit | 0x4001)
-KT7M_PENDING_GAUGE(eng2_extinct_kt7m, 47, not_built_yet, 0, 0x2060, ::kt7m::hidden_bit | 0x4001)
 
 }  // namespace kt7m::gauges
