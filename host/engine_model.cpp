@@ -211,17 +211,27 @@ void EngineModel::step_engine(HostModel& host, int index, double dt) {
     e.written_n1 = host.get(t.n1);
 }
 
-// The named values follow the host's N1 and N2 whoever set them; a named value a script
-// wrote stands until the engine moves.
+// The named values follow the host's N1 and N2 whenever those move, whoever moved them. A
+// named value written while its engine stands still is left alone: at the first update
+// too, so a value a script set before the cockpit ran stands until the engine moves.
 void EngineModel::publish(HostModel& host, int index) {
     EngineState& e = engines_[index];
     const EngineTokens& t = engine_tokens[index];
     const double n1 = finite_or(host.get(t.n1), 0.0);
     const double n2 = finite_or(host.get(t.n2), 0.0);
-    const double epr = epr_for(n1);
-    if (!same(n1 / 100.0, e.named_n1)) host.set_named(std::string_view(t.named_n1), e.named_n1 = n1 / 100.0);
-    if (!same(n2 / 100.0, e.named_n2)) host.set_named(std::string_view(t.named_n2), e.named_n2 = n2 / 100.0);
-    if (!same(epr, e.named_epr)) host.set_named(std::string_view(t.named_epr), e.named_epr = epr);
+    const bool first = std::isnan(e.seen_n1);
+    const bool n1_moved = first || !same(n1, e.seen_n1);
+    const bool n2_moved = first || !same(n2, e.seen_n2);
+    e.seen_n1 = n1;
+    e.seen_n2 = n2;
+    auto follow = [&](const char* name, double value, bool moved) {
+        if (!moved) return;
+        if (first && host.named(std::string_view(name)) != 0.0) return;
+        host.set_named(std::string_view(name), value);
+    };
+    follow(t.named_n1, n1 / 100.0, n1_moved);
+    follow(t.named_n2, n2 / 100.0, n2_moved);
+    follow(t.named_epr, epr_for(n1), n1_moved);
 }
 
 void install_engine_model(HostModel& host) {

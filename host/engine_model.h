@@ -14,6 +14,8 @@
 // named values excepted), so a scenario can still stand an engine at any N2.
 #pragma once
 
+#include <limits>
+
 #include <cstdint>
 
 namespace panelhost {
@@ -31,8 +33,9 @@ struct EngineState {
     double reverser = 0.0;      // 0 stowed .. 1 deployed
     // What the model last wrote, to notice a value set by someone else.
     double written_n1 = 0.0, written_n2 = 0.0;
-    // The named values as last written (-1: not yet).
-    double named_n1 = -1.0, named_n2 = -1.0, named_epr = -1.0;
+    // The host's N1 and N2 as the named values last followed them (NaN: not yet).
+    double seen_n1 = std::numeric_limits<double>::quiet_NaN();
+    double seen_n2 = std::numeric_limits<double>::quiet_NaN();
 };
 
 // Published figures of the model.
