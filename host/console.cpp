@@ -523,7 +523,12 @@ void Console::status() {
     };
     out_ << "time " << time_text() << ", " << (running_ ? "running" : "paused");
     if (speed_ != 1) out_ << " at " << format_number(speed_) << " times";
-    out_ << "; elapsed_seconds " << token("elapsed_seconds") << '\n';
+    if (const TokenInfo* t = host_variable("elapsed_seconds")) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.2f", host.get(t->token));
+        out_ << "; elapsed_seconds " << buf;
+    }
+    out_ << '\n';
 
     std::string open;
     std::vector<std::uint32_t> seen;
