@@ -7,11 +7,12 @@
 #include <cmath>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #if !defined(_WIN32)
 #include <unistd.h>
+
+#include <thread>
 #endif
 
 #include "console.h"
