@@ -571,13 +571,18 @@ public:
     std::ostream& out() { return options_.out ? *options_.out : null_; }
 
 private:
+    // "name:LINE: " before a message about a script's line; nothing for a console line.
+    std::string where(const Command& c) const {
+        return name_.empty() ? std::string() : name_ + ':' + std::to_string(c.line) + ": ";
+    }
+
     std::string not_drawn() const {
         return panel_.updates_done() == 0 ? "no drawing pass yet (no update has run)"
                                           : "not drawn in the last drawing pass";
     }
 
     bool failed(const Command& c, const std::string& expected, const std::string& seen) {
-        out() << name_ << ':' << c.line << ": expected " << expected << ", seen " << seen << '\n';
+        out() << where(c) << "expected " << expected << ", seen " << seen << '\n';
         return false;
     }
 
@@ -622,7 +627,7 @@ private:
         if (!r.handled) {
             const char* button = c.button == MouseButton::right ? "right click"
                                  : c.button == MouseButton::over ? "mouse-over" : "left click";
-            out() << name_ << ':' << c.line << ": note: no mouse area of " << c.gauge << " takes a "
+            out() << where(c) << "note: no mouse area of " << c.gauge << " takes a "
                   << button << " at (" << c.x << ", " << c.y << ")\n";
         }
         return true;
@@ -774,6 +779,50 @@ ScenarioStatus run_scenario(const std::string& text, const std::string& name, Pa
         return ScenarioStatus::failed;
     }
     return ScenarioStatus::passed;
+}
+
+// ---- One line at a time ---------------------------------------------------------------------
+
+struct ScenarioSession::Impl {
+    Impl(Panel& p, std::ostream& o) : panel(p), out(o), checker(p), runner(name, p, options) { options.out = &o; }
+    Panel& panel;
+    std::ostream& out;
+    const std::string name;  // empty: messages without a place
+    ScenarioOptions options;
+    Checker checker;
+    Runner runner;
+};
+
+ScenarioSession::ScenarioSession(Panel& panel, std::ostream& out) : impl_(std::make_unique<Impl>(panel, out)) {}
+ScenarioSession::~ScenarioSession() = default;
+
+ScenarioSession::Result ScenarioSession::run_line(std::string_view source) {
+    Command command;
+    try {
+        if (source.find('\0') != std::string_view::npos) fail("a NUL byte in the line");
+        const auto words = script::split_line(source);
+        if (!words) fail(words.error);
+        if (words.value.empty()) return Result::nothing;
+        command = impl_->checker.parse(0, words.value);
+    } catch (const LineError& e) {
+        impl_->out << "error: " << e.reason << '\n';
+        return Result::error;
+    }
+    return impl_->runner.run(command) ? Result::done : Result::failed;
+}
+
+std::string ScenarioSession::variable(const std::string& name, std::string& label, std::function<double()>& read) {
+    try {
+        Subject s = name.size() >= 2 && name.front() == '"' && name.back() == '"'
+                        ? impl_->checker.watch("named:" + name.substr(1, name.size() - 2))
+                        : impl_->checker.watch(name);
+        label = s.label();
+        const HostModel* host = &impl_->panel.host();
+        read = [s = std::move(s), host] { return s.get(*host); };
+        return {};
+    } catch (const LineError& e) {
+        return e.reason;
+    }
 }
 
 }  // namespace panelhost

@@ -15,8 +15,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "panel.h"
@@ -38,5 +41,33 @@ struct ScenarioOptions {
 // Runs `script` (its text; `name` is used in messages) against the panel.
 ScenarioStatus run_scenario(const std::string& script, const std::string& name, Panel& panel,
                             const ScenarioOptions& options);
+
+// The same language one line at a time, for the console: each line is checked and, when it
+// is sound, run at once on the panel, exactly as the line would run in a script. Messages
+// carry no file name or line number.
+class ScenarioSession {
+public:
+    ScenarioSession(Panel& panel, std::ostream& out);
+    ~ScenarioSession();
+    ScenarioSession(const ScenarioSession&) = delete;
+    ScenarioSession& operator=(const ScenarioSession&) = delete;
+
+    enum class Result {
+        nothing,   // a blank line or a comment
+        done,      // it ran (and an expectation held)
+        failed,    // an expectation failed; the report went to out
+        error,     // the line is not a command; the reason went to out
+    };
+    Result run_line(std::string_view line);
+
+    // A variable named as `print` and --watch name it: aircraft state, a host variable by
+    // its catalogue name, or a named variable as "NAME" or named:NAME. Fills the label it
+    // prints under and a reader; returns the reason when there is no such variable.
+    std::string variable(const std::string& name, std::string& label, std::function<double()>& read);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 }  // namespace panelhost

@@ -1,6 +1,6 @@
 // panelhost: loads a gauge module the way the simulator does, places the gauges of a
-// panel.cfg, and runs a scenario script, a number of updates, or a short demonstration
-// run with a summary of what the cockpit did.
+// panel.cfg, and runs the interactive console, a scenario script, a number of updates, or
+// a short demonstration run with a summary of what the cockpit did.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -17,10 +17,15 @@
 #include <vector>
 
 #if defined(_WIN32)
+#include <io.h>
 #include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
 #endif
 
 #include "catalog.h"
+#include "console.h"
 #include "host_model.h"
 #include "module_file.h"
 #include "panel.h"
@@ -39,18 +44,22 @@ constexpr int status_usage = 2;
 constexpr int demo_updates = 5 * updates_per_second;
 
 constexpr const char usage_text[] =
-    "usage: panelhost [--module FILE] [--panel FILE] [--script FILE] [--frames N]\n"
-    "                 [--watch VAR,...] [--trace FILE] [--passive] [--list WHAT]\n"
-    "                 [--audio sdl|none|record[:FILE]]\n"
+    "usage: panelhost [--module FILE] [--panel FILE] [--interactive | --script FILE |\n"
+    "                 --frames N] [--watch VAR,...] [--trace FILE] [--passive]\n"
+    "                 [--list WHAT] [--audio sdl|none|record[:FILE]]\n"
     "\n"
     "  --module FILE    the gauge module (default: kt7mpnl1-probe.gau beside panelhost,\n"
     "                   else kt7mpnl1.gau)\n"
     "  --panel FILE     the panel configuration (default: aircraft/panel/panel.cfg beside\n"
     "                   panelhost; without one every gauge is placed once)\n"
+    "  --interactive    the console: the cockpit runs in real time while you type\n"
+    "                   commands (type help there); the default when standard input\n"
+    "                   is a terminal and neither --script, --frames nor --trace is given\n"
     "  --script FILE    run a scenario script; the exit status is its result\n"
     "  --frames N       run N updates and print a summary\n"
     "  --watch VAR,...  variables written to the trace on every update: aircraft-state or\n"
-    "                   host variable names, named:NAME for a named variable\n"
+    "                   host variable names, named:NAME for a named variable (in the\n"
+    "                   console: printed when they change)\n"
     "  --trace FILE     one JSON object per update (\"-\" for standard output)\n"
     "  --passive        the host does not react to key events (window commands still act)\n"
     "  --audio DEVICE   the module's sound device (sets KT7M_AUDIO): sdl, none, or record\n"
@@ -60,8 +69,8 @@ constexpr const char usage_text[] =
     "  --list WHAT      gauges, state, tokens or keys, then exit\n"
     "  --help           this text\n"
     "\n"
-    "With neither --script nor --frames, runs the cockpit for 5 seconds (90 updates) and\n"
-    "prints a summary.\n"
+    "Otherwise, with neither --script nor --frames, runs the cockpit for 5 seconds (90\n"
+    "updates) and prints a summary.\n"
     "Exit status: 0 ok, 1 an expectation failed, 2 a script or usage error.\n";
 
 struct Args {
@@ -69,6 +78,7 @@ struct Args {
     std::optional<int> frames;
     std::vector<std::string> watch;
     bool passive = false;
+    bool interactive = false;
     bool help = false;
 };
 
@@ -113,6 +123,10 @@ std::string parse_args(int argc, char** argv, Args& args) {
             if (!flag(args.passive)) return arg + " takes no value";
             continue;
         }
+        if (arg == "--interactive") {
+            if (!flag(args.interactive)) return arg + " takes no value";
+            continue;
+        }
         if (arg == "--module") target = &args.module;
         else if (arg == "--panel") target = &args.panel;
         else if (arg == "--script") target = &args.script;
@@ -145,6 +159,8 @@ std::string parse_args(int argc, char** argv, Args& args) {
         return "--list takes gauges, state, tokens or keys, not " + *args.list;
     if (args.list && (args.script || args.frames)) return "--list goes with neither --script nor --frames";
     if (args.script && args.frames) return "--script and --frames do not go together";
+    if (args.interactive && (args.script || args.frames || args.list || args.trace))
+        return "--interactive goes with none of --script, --frames, --list and --trace";
     if (args.audio && *args.audio != "sdl" && *args.audio != "none" && *args.audio != "record" &&
         !(args.audio->starts_with("record:") && args.audio->size() > 7))
         return "--audio takes sdl, none, record or record:FILE, not " + *args.audio;
@@ -172,6 +188,49 @@ fs::path executable_dir(const char* argv0) {
     const fs::path p = fs::absolute(argv0 ? fs::path(argv0) : fs::path(), ec);
     return ec ? fs::current_path(ec) : p.parent_path();
 }
+
+bool stdin_is_terminal() {
+#if defined(_WIN32)
+    return _isatty(_fileno(stdin)) != 0;
+#else
+    return isatty(STDIN_FILENO) != 0;
+#endif
+}
+
+// While the sound device opens, the audio libraries may write their complaints about a
+// machine without a sound card to standard error; at the console that noise would bury
+// the greeting, and no sound is the documented outcome anyway.
+class QuietStderr {
+public:
+    explicit QuietStderr(bool quiet) {
+#if !defined(_WIN32)
+        if (!quiet) return;
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ < 0 || null < 0 || dup2(null, STDERR_FILENO) < 0) {
+            if (saved_ >= 0) close(saved_);
+            saved_ = -1;
+        }
+        if (null >= 0) close(null);
+#else
+        (void)quiet;
+#endif
+    }
+    ~QuietStderr() {
+#if !defined(_WIN32)
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+#endif
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
 
 bool exists(const fs::path& p) {
     std::error_code ec;
@@ -376,6 +435,9 @@ int run(int argc, char** argv) {
     }
     if (args.list == "state") return list_state(*module);
 
+    const bool interactive =
+        args.interactive || (!args.script && !args.frames && !args.trace && stdin_is_terminal());
+
     // Placement.
     Panel panel(*module, host);
     const std::string panel_path = args.panel ? *args.panel : (dir / "aircraft" / "panel" / "panel.cfg").string();
@@ -392,7 +454,12 @@ int run(int argc, char** argv) {
             std::cerr << panel_path << ':' << e.line << ": warning: " << e.message << '\n';
         bool placement_failed = false;
         for (const std::string& name : placement.module_names) {
-            for (const PanelConfigError& e : panel.place_all(*config, name)) {
+            std::vector<PanelConfigError> errors;
+            {
+                const QuietStderr quiet(interactive);
+                errors = panel.place_all(*config, name);
+            }
+            for (const PanelConfigError& e : errors) {
                 std::cerr << panel_path << ':' << e.line << ": " << (args.script ? "error" : "warning") << ": "
                           << e.message << '\n';
                 placement_failed = true;
@@ -402,9 +469,24 @@ int run(int argc, char** argv) {
         placement.config = &*config;
     } else {
         std::cerr << "panelhost: note: no " << panel_path << "; every gauge of the module is placed once\n";
+        const QuietStderr quiet(interactive);
         for (kt7m::GaugeRecord* r : module->gauges()) panel.place(ModuleFile::own_name(*r));
     }
     host.set_passive(args.passive);
+
+    if (interactive) {
+        ConsoleOptions console_options;
+        console_options.config = placement.config;
+        console_options.prompt = stdin_is_terminal();
+        Console console(panel, std::cout, console_options);
+        console.greet();
+        if (!args.watch.empty()) console.watch(args.watch);
+#if defined(_WIN32)
+        return run_console_windows(console);
+#else
+        return run_console_fd(console, STDIN_FILENO);
+#endif
+    }
 
     // The trace.
     std::ofstream trace_file;
