@@ -57,6 +57,9 @@ constexpr double full_oil_temp = 90.0;
 constexpr double oil_warming_time_constant = 90.0;
 constexpr double oil_cooling_time_constant = 400.0;
 constexpr double oil_psi_per_n2 = 0.65;
+// The host gives oil pressure in pounds per square foot, as the cockpit's oil gauge and
+// its OIL PRESS. warning read it (about 5400 at idle).
+constexpr double psf_per_psi = 144.0;
 constexpr double oil_pressure_time_constant = 1.0;
 
 // Fuel flow, pounds per hour.
@@ -117,7 +120,7 @@ void EngineModel::crank(HostModel& host, int index) {
         const double oil_temp = host.get(t.oil_temp);
         e.egt_c = std::isfinite(egt) && egt > 0.0 ? celsius(egt) : amb;
         e.oil_temp_c = std::isfinite(oil_temp) && oil_temp > 0.0 ? celsius(oil_temp) : amb;
-        e.oil_pressure = std::max(0.0, finite_or(host.get(t.oil_pressure), 0.0));
+        e.oil_pressure = std::max(0.0, finite_or(host.get(t.oil_pressure), 0.0)) / psf_per_psi;
         e.reverser = std::clamp(finite_or(host.get(t.reverser), 0.0), 0.0, 1.0);
         e.written_n2 = host.get(t.n2);
         e.written_n1 = host.get(t.n1);
@@ -204,7 +207,7 @@ void EngineModel::step_engine(HostModel& host, int index, double dt) {
     host.set(t.n1, n1);
     host.set(t.egt, rankine(e.egt_c));
     host.set(t.oil_temp, rankine(e.oil_temp_c));
-    host.set(t.oil_pressure, e.oil_pressure);
+    host.set(t.oil_pressure, e.oil_pressure * psf_per_psi);
     host.set(t.fuel_flow, flow);
     host.set(t.reverser, e.reverser);
     e.written_n2 = host.get(t.n2);

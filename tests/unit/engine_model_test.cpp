@@ -52,7 +52,7 @@ TEST(EngineModelTest, TheStarterAloneTurnsN2UpToItsOwnSpeedAndTheEngineRunsDownA
     EXPECT_LE(host.get(tok::eng1_n2), engine::starter_n2);
     EXPECT_EQ(host.get(tok::eng1_fuel_flow), 0.0);
     EXPECT_NEAR(host.get(tok::eng1_egt), (15 + 273.15) * 1.8, 1.0) << "no light-off without fuel";
-    EXPECT_GT(host.get(tok::eng1_oil_pressure), 10.0);
+    EXPECT_GT(host.get(tok::eng1_oil_pressure), 10.0 * 144);
     EXPECT_EQ(host.get(tok::eng2_n2), 0.0) << "engine 2 was never cranked";
     run(host, 18 * 60);
     EXPECT_EQ(host.get(tok::eng1_n2), 0.0);
@@ -67,7 +67,8 @@ TEST(EngineModelTest, AStartWithFuelLightsOffAndRunsUpToIdle) {
     const double egt_c = host.get(tok::eng1_egt) / 1.8 - 273.15;
     EXPECT_GT(egt_c, 380.0);
     EXPECT_LT(egt_c, 560.0);
-    EXPECT_NEAR(host.get(tok::eng1_oil_pressure), engine::idle_n2 * 0.65, 1.0);
+    // Pounds per square foot, well above the 2727 below which the cockpit warns OIL PRESS.
+    EXPECT_NEAR(host.get(tok::eng1_oil_pressure), engine::idle_n2 * 0.65 * 144, 144.0);
     EXPECT_GT(host.get(tok::eng1_oil_temperature), (15 + 273.15) * 1.8);
     EXPECT_NEAR(host.get(tok::eng1_fuel_flow), 850.0, 1.0);
     EXPECT_DOUBLE_EQ(host.named("Turbine_N2_1"), engine::idle_n2 / 100.0);
