@@ -2,9 +2,10 @@
 // failure events, so that a pilot can start and run both engines from the cockpit.
 //
 // An engine cranked by its starter key spools N2 up towards 25 %; with fuel (mixture at
-// 0.5 or more, its tank selector not off and its fuel valve open) it lights off at 15 %
-// N2 and runs up to idle, then follows its throttle lever. Losing the fuel or failing the
-// engine flames it out and it winds down (to a windmilling N2 in flight). N1, EGT (degrees
+// 0.5 or more, its tank selector on a tank that holds fuel and its fuel valve open) it
+// lights off at 15 % N2 and runs up to idle, then follows its throttle lever, burning the
+// fuel of the tanks its selector names. Losing the fuel (a tank run dry among others) or
+// failing the engine flames it out and it winds down (to a windmilling N2 in flight). N1, EGT (degrees
 // Rankine), oil pressure (pounds per square foot) and temperature (Rankine), fuel flow
 // (pounds per hour) and the reverser follow; the named values "Turbine_N1_n",
 // "Turbine_N2_n" (N / 100) and "Turbine_EPR_n" follow the host's N1 and N2.
