@@ -57,6 +57,9 @@ constexpr double full_oil_temp = 90.0;
 constexpr double oil_warming_time_constant = 90.0;
 constexpr double oil_cooling_time_constant = 400.0;
 constexpr double oil_psi_per_n2 = 0.65;
+// The host gives oil pressure in pounds per square foot, as the cockpit's oil gauge and
+// its OIL PRESS. warning read it (about 5400 at idle).
+constexpr double psf_per_psi = 144.0;
 constexpr double oil_pressure_time_constant = 1.0;
 
 // Fuel flow, pounds per hour.
@@ -66,6 +69,83 @@ constexpr double full_fuel_flow = 5500.0;
 // Windmilling in flight: N2 percent per knot, at most this much.
 constexpr double windmill_per_knot = 0.07;
 constexpr double windmill_max = 25.0;
+
+// ---- Tanks -----------------------------------------------------------------------------
+//
+// The aircraft's tanks as its selector codes name them: each wing has a main tank, the
+// larger of its two (the smaller when both are the same size, as the cockpit's quantity
+// gauges take them), and an auxiliary tank. Code 2 is the left auxiliary tank, 3 the right
+// auxiliary, 4 the left main and 5 the right main; code 1 draws on every tank. Any other
+// code names no tank of this aircraft, and an engine selected to it has no fuel.
+constexpr double full_tank = 8388608.0;  // a full tank's level
+
+struct Tank {
+    std::uint32_t level, capacity;
+};
+struct Wing {
+    Tank a, b;
+};
+constexpr Wing left_wing{{tok::left_tank_a_level, tok::left_tank_a_capacity},
+                         {tok::left_tank_b_level, tok::left_tank_b_capacity}};
+constexpr Wing right_wing{{tok::right_tank_a_level, tok::right_tank_a_capacity},
+                          {tok::right_tank_b_level, tok::right_tank_b_capacity}};
+constexpr Tank centre_tank{tok::center_tank_level, tok::center_tank_capacity};
+
+double capacity(const HostModel& host, const Tank& t) { return finite_or(host.get(t.capacity), 0.0); }
+bool holds_fuel(const HostModel& host, const Tank& t) {
+    return finite_or(host.get(t.level), 0.0) > 0.0 && capacity(host, t) > 0.0;
+}
+const Tank& main_tank(const HostModel& host, const Wing& w) {
+    return capacity(host, w.a) <= capacity(host, w.b) ? w.b : w.a;
+}
+const Tank& aux_tank(const HostModel& host, const Wing& w) {
+    return capacity(host, w.a) <= capacity(host, w.b) ? w.a : w.b;
+}
+
+// The tanks a selector code draws on: at most five.
+struct Selected {
+    const Tank* tanks[5] = {};
+    int count = 0;
+};
+Selected selected_tanks(const HostModel& host, double code) {
+    Selected s;
+    auto add = [&s](const Tank& t) { s.tanks[s.count++] = &t; };
+    if (code == 1.0) {
+        add(left_wing.a), add(left_wing.b), add(right_wing.a), add(right_wing.b), add(centre_tank);
+    } else if (code == 2.0) {
+        add(aux_tank(host, left_wing));
+    } else if (code == 3.0) {
+        add(aux_tank(host, right_wing));
+    } else if (code == 4.0) {
+        add(main_tank(host, left_wing));
+    } else if (code == 5.0) {
+        add(main_tank(host, right_wing));
+    }
+    return s;
+}
+
+bool has_fuel(const HostModel& host, const Selected& s) {
+    for (int i = 0; i < s.count; ++i)
+        if (holds_fuel(host, *s.tanks[i])) return true;
+    return false;
+}
+
+// Takes `pounds` from the selected tanks that still hold fuel, in equal shares; a tank
+// runs dry at 0 and no further.
+void burn(HostModel& host, const Selected& s, double pounds) {
+    const double lb_per_gallon = finite_or(host.get(tok::fuel_weight_per_gallon), 0.0);
+    if (!(pounds > 0.0) || !(lb_per_gallon > 0.0)) return;
+    int feeding = 0;
+    for (int i = 0; i < s.count; ++i) feeding += holds_fuel(host, *s.tanks[i]) ? 1 : 0;
+    if (feeding == 0) return;
+    const double gallons = pounds / lb_per_gallon / feeding;
+    for (int i = 0; i < s.count; ++i) {
+        const Tank& t = *s.tanks[i];
+        if (!holds_fuel(host, t)) continue;
+        const double level = finite_or(host.get(t.level), 0.0) - gallons / capacity(host, t) * full_tank;
+        host.set(t.level, std::max(0.0, level));
+    }
+}
 
 double rankine(double celsius) { return (celsius + 273.15) * 1.8; }
 double celsius(double rankine) { return rankine / 1.8 - 273.15; }
@@ -117,7 +197,7 @@ void EngineModel::crank(HostModel& host, int index) {
         const double oil_temp = host.get(t.oil_temp);
         e.egt_c = std::isfinite(egt) && egt > 0.0 ? celsius(egt) : amb;
         e.oil_temp_c = std::isfinite(oil_temp) && oil_temp > 0.0 ? celsius(oil_temp) : amb;
-        e.oil_pressure = std::max(0.0, finite_or(host.get(t.oil_pressure), 0.0));
+        e.oil_pressure = std::max(0.0, finite_or(host.get(t.oil_pressure), 0.0)) / psf_per_psi;
         e.reverser = std::clamp(finite_or(host.get(t.reverser), 0.0), 0.0, 1.0);
         e.written_n2 = host.get(t.n2);
         e.written_n1 = host.get(t.n1);
@@ -145,7 +225,8 @@ void EngineModel::step_engine(HostModel& host, int index, double dt) {
         return;
     }
 
-    const bool fuel = finite_or(host.get(t.mixture), 0.0) >= fuel_on_mixture && host.get(t.tank_selector) != 0.0 &&
+    const Selected tanks = selected_tanks(host, host.get(t.tank_selector));
+    const bool fuel = finite_or(host.get(t.mixture), 0.0) >= fuel_on_mixture && has_fuel(host, tanks) &&
                       host.get(t.fuel_valve) == 1.0 && host.get(t.failed) != 1.0;
     const double lever = std::clamp(finite_or(host.get(t.lever), 0.0), -1.0, 1.0);
     const bool cranking = e.cranking;
@@ -199,12 +280,13 @@ void EngineModel::step_engine(HostModel& host, int index, double dt) {
                         : e.n2 < idle_n2      ? idle_fuel_flow * e.n2 / idle_n2
                                               : idle_fuel_flow + power * (full_fuel_flow - idle_fuel_flow);
     e.reverser = move_towards(e.reverser, lever < 0.0 ? 1.0 : 0.0, reverser_rate * dt);
+    burn(host, tanks, flow * dt / 3600.0);
 
     host.set(t.n2, e.n2);
     host.set(t.n1, n1);
     host.set(t.egt, rankine(e.egt_c));
     host.set(t.oil_temp, rankine(e.oil_temp_c));
-    host.set(t.oil_pressure, e.oil_pressure);
+    host.set(t.oil_pressure, e.oil_pressure * psf_per_psi);
     host.set(t.fuel_flow, flow);
     host.set(t.reverser, e.reverser);
     e.written_n2 = host.get(t.n2);

@@ -2,12 +2,13 @@
 // failure events, so that a pilot can start and run both engines from the cockpit.
 //
 // An engine cranked by its starter key spools N2 up towards 25 %; with fuel (mixture at
-// 0.5 or more, its tank selector not off and its fuel valve open) it lights off at 15 %
-// N2 and runs up to idle, then follows its throttle lever. Losing the fuel or failing the
-// engine flames it out and it winds down (to a windmilling N2 in flight). N1, EGT (degrees
-// Rankine), oil pressure and temperature (Rankine), fuel flow (pounds per hour) and the
-// reverser follow; the named values "Turbine_N1_n", "Turbine_N2_n" (N / 100) and
-// "Turbine_EPR_n" follow the host's N1 and N2.
+// 0.5 or more, its tank selector on a tank that holds fuel and its fuel valve open) it
+// lights off at 15 % N2 and runs up to idle, then follows its throttle lever, burning the
+// fuel of the tanks its selector names. Losing the fuel (a tank run dry among others) or
+// failing the engine flames it out and it winds down (to a windmilling N2 in flight). N1, EGT (degrees
+// Rankine), oil pressure (pounds per square foot) and temperature (Rankine), fuel flow
+// (pounds per hour) and the reverser follow; the named values "Turbine_N1_n",
+// "Turbine_N2_n" (N / 100) and "Turbine_EPR_n" follow the host's N1 and N2.
 //
 // An engine belongs to the model from its first starter key: before that, and again after
 // a script writes its N1 or N2, the model leaves its variables to whoever set them (the
@@ -29,7 +30,7 @@ struct EngineState {
     double n2 = 0.0;        // percent
     double egt_c = 15.0;    // degrees Celsius
     double oil_temp_c = 15.0;
-    double oil_pressure = 0.0;  // psi
+    double oil_pressure = 0.0;  // psi (the host's variable is in pounds per square foot)
     double reverser = 0.0;      // 0 stowed .. 1 deployed
     // What the model last wrote, to notice a value set by someone else.
     double written_n1 = 0.0, written_n2 = 0.0;

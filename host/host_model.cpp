@@ -7,6 +7,7 @@
 #include "catalog.h"
 #include "framework/numeric.h"
 #include "reactions.h"
+#include "tokens.h"
 
 namespace panelhost {
 namespace {
@@ -34,6 +35,38 @@ constexpr std::size_t queue_reserve = 1 << 12;
 // hang the host.
 constexpr std::size_t max_events_per_process = 1 << 16;
 
+// The fuel the aircraft is loaded with, as the simulator fills its tanks when it loads the
+// aircraft: levels on the host's scale (8388608 a full tank), capacities in gallons. Each
+// wing has a main tank (the larger, 6070 kg full) and an auxiliary tank (910 kg full), and
+// a centre tank of 2430 kg sits between them; about 10100 kg in all. Scripts set them anew.
+constexpr double full_tank = 8388608.0;
+constexpr double jet_fuel_lb_per_gallon = 6.7;
+constexpr double main_tank_gallons = 2000.0;
+constexpr double aux_tank_gallons = 300.0;
+constexpr double centre_tank_gallons = 800.0;
+constexpr double main_tank_share = 0.6;
+constexpr double aux_tank_share = 0.9;
+constexpr double centre_tank_share = 0.5;
+
+void load_fuel(HostModel& host) {
+    struct Tank {
+        std::uint32_t level, capacity;
+        double share, gallons;
+    };
+    const Tank tanks[] = {
+        {tok::left_tank_a_level, tok::left_tank_a_capacity, main_tank_share, main_tank_gallons},
+        {tok::left_tank_b_level, tok::left_tank_b_capacity, aux_tank_share, aux_tank_gallons},
+        {tok::right_tank_a_level, tok::right_tank_a_capacity, main_tank_share, main_tank_gallons},
+        {tok::right_tank_b_level, tok::right_tank_b_capacity, aux_tank_share, aux_tank_gallons},
+        {tok::center_tank_level, tok::center_tank_capacity, centre_tank_share, centre_tank_gallons},
+    };
+    for (const Tank& t : tanks) {
+        host.set(t.level, t.share * full_tank);
+        host.set(t.capacity, t.gallons);
+    }
+    host.set(tok::fuel_weight_per_gallon, jet_fuel_lb_per_gallon);
+}
+
 }  // namespace
 
 HostModel::HostModel() {
@@ -41,6 +74,7 @@ HostModel::HostModel() {
     log_.windows.reserve(log_windows_reserve);
     queue_.reserve(queue_reserve);
     install_default_reactions(*this);
+    load_fuel(*this);
 }
 
 // ---- Host variables ------------------------------------------------------------------------

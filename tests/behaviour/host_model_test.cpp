@@ -148,6 +148,38 @@ TEST(HostModelTest, ReactionsMoveTheHostVariables) {
     EXPECT_EQ(host.evaluate("(A:Light cabin,bool)"), 1);
 }
 
+// The aircraft comes loaded with fuel: both tanks of each wing and the centre tank hold
+// some, the main tanks (the larger) most, at a jet fuel's weight; a script's value stands.
+TEST(HostModelTest, TheAircraftIsLoadedWithFuel) {
+    constexpr double full = 8388608.0;
+    HostModel host;
+    const double lb_per_gallon = host.get(306);
+    EXPECT_GT(lb_per_gallon, 6.0);
+    EXPECT_LT(lb_per_gallon, 7.0);
+    struct Tank {
+        const char* what;
+        std::uint32_t level, capacity;
+    };
+    const Tank tanks[] = {{"left a", 291, 292}, {"left b", 293, 294}, {"right a", 297, 298},
+                          {"right b", 299, 300}, {"centre", 289, 290}};
+    for (const Tank& t : tanks) {
+        EXPECT_GT(host.get(t.level), 0.0) << t.what;
+        EXPECT_LE(host.get(t.level), full) << t.what;
+        EXPECT_GT(host.get(t.capacity), 0.0) << t.what;
+    }
+    // The main tank is the larger of a wing's two, and both wings are loaded alike.
+    EXPECT_GT(host.get(292), host.get(294));
+    EXPECT_EQ(host.get(292), host.get(298));
+    EXPECT_EQ(host.get(291), host.get(297));
+    // Main tank kilograms as the cockpit's gauges work them out: a few tonnes a side.
+    const double kg = lb_per_gallon * 0.453 * host.get(292) * host.get(291) / full;
+    EXPECT_GT(kg, 2000.0);
+    EXPECT_LT(kg, 7000.0);
+
+    host.set(291, 0.0);
+    EXPECT_EQ(host.get(291), 0.0);
+}
+
 TEST(HostModelTest, NamedVariablesAndExpressions) {
     HostModel host;
     const std::uint32_t id = host.register_named("gnd_spoilers_extract");

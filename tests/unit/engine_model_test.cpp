@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "engine_model.h"
 #include "host_model.h"
@@ -52,7 +54,7 @@ TEST(EngineModelTest, TheStarterAloneTurnsN2UpToItsOwnSpeedAndTheEngineRunsDownA
     EXPECT_LE(host.get(tok::eng1_n2), engine::starter_n2);
     EXPECT_EQ(host.get(tok::eng1_fuel_flow), 0.0);
     EXPECT_NEAR(host.get(tok::eng1_egt), (15 + 273.15) * 1.8, 1.0) << "no light-off without fuel";
-    EXPECT_GT(host.get(tok::eng1_oil_pressure), 10.0);
+    EXPECT_GT(host.get(tok::eng1_oil_pressure), 10.0 * 144);
     EXPECT_EQ(host.get(tok::eng2_n2), 0.0) << "engine 2 was never cranked";
     run(host, 18 * 60);
     EXPECT_EQ(host.get(tok::eng1_n2), 0.0);
@@ -67,7 +69,8 @@ TEST(EngineModelTest, AStartWithFuelLightsOffAndRunsUpToIdle) {
     const double egt_c = host.get(tok::eng1_egt) / 1.8 - 273.15;
     EXPECT_GT(egt_c, 380.0);
     EXPECT_LT(egt_c, 560.0);
-    EXPECT_NEAR(host.get(tok::eng1_oil_pressure), engine::idle_n2 * 0.65, 1.0);
+    // Pounds per square foot, well above the 2727 below which the cockpit warns OIL PRESS.
+    EXPECT_NEAR(host.get(tok::eng1_oil_pressure), engine::idle_n2 * 0.65 * 144, 144.0);
     EXPECT_GT(host.get(tok::eng1_oil_temperature), (15 + 273.15) * 1.8);
     EXPECT_NEAR(host.get(tok::eng1_fuel_flow), 850.0, 1.0);
     EXPECT_DOUBLE_EQ(host.named("Turbine_N2_1"), engine::idle_n2 / 100.0);
@@ -87,6 +90,8 @@ TEST(EngineModelTest, NoLightOffWithoutEveryFuelCondition) {
         {"mixture below 0.5", tok::eng1_mixture, 0.49},
         {"mixture not a number", tok::eng1_mixture, std::nan("")},
         {"tank selector off", tok::eng1_fuel_tank_selector, 0},
+        {"a code that names no tank", tok::eng1_fuel_tank_selector, 6},
+        {"the selected main tank empty", tok::left_tank_a_level, 0},
         {"fuel valve shut", tok::eng1_fuel_valve, 0},
         {"engine failed", tok::eng1_failed, 1},
     };
@@ -105,6 +110,80 @@ TEST(EngineModelTest, NoLightOffWithoutEveryFuelCondition) {
     host.set(tok::eng1_mixture, 0.5);
     start_engine_1(host);
     EXPECT_DOUBLE_EQ(host.get(tok::eng1_n2), engine::idle_n2);
+}
+
+// Codes 2 and 3 are the wings' auxiliary tanks, 4 and 5 their main tanks (the larger of
+// the two), 1 every tank. A running engine burns only what its selector names.
+TEST(EngineModelTest, TheSelectorNamesTheTanksAnEngineBurns) {
+    constexpr double full = 8388608.0;
+    struct Case {
+        const char* what;
+        double code;
+        std::uint32_t burnt;                           // the tank whose level falls
+        std::vector<std::pair<std::uint32_t, double>>  // set first
+            before;
+    };
+    const std::vector<Case> cases = {
+        {"left main", 4, tok::left_tank_a_level, {}},
+        {"left auxiliary", 2, tok::left_tank_b_level, {}},
+        {"left main, the auxiliary tank empty", 4, tok::left_tank_a_level, {{tok::left_tank_b_level, 0}}},
+        {"the larger tank is the main one", 4, tok::left_tank_b_level,
+         {{tok::left_tank_a_capacity, 100}, {tok::left_tank_b_capacity, 500}}},
+        {"equal tanks: b is the main one", 2, tok::left_tank_a_level, {{tok::left_tank_b_capacity, 2000}}},
+        {"every tank, the others empty", 1, tok::center_tank_level,
+         {{tok::left_tank_a_level, 0}, {tok::left_tank_b_level, 0}, {tok::right_tank_a_level, 0},
+          {tok::right_tank_b_level, 0}}},
+    };
+    const std::uint32_t levels[] = {tok::left_tank_a_level, tok::left_tank_b_level, tok::right_tank_a_level,
+                                    tok::right_tank_b_level, tok::center_tank_level};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HostModel host;
+        fuel_on(host);
+        for (auto [token, v] : c.before) host.set(token, v);
+        host.set(tok::eng1_fuel_tank_selector, c.code);
+        host.set(tok::eng2_fuel_tank_selector, 0);
+        double before[5];
+        for (int i = 0; i < 5; ++i) before[i] = host.get(levels[i]);
+        start_engine_1(host);
+        ASSERT_DOUBLE_EQ(host.get(tok::eng1_n2), engine::idle_n2);
+        for (int i = 0; i < 5; ++i) {
+            if (levels[i] == c.burnt)
+                EXPECT_LT(host.get(levels[i]), before[i]) << "token " << levels[i];
+            else
+                EXPECT_EQ(host.get(levels[i]), before[i]) << "token " << levels[i];
+        }
+    }
+
+    // A minute at idle takes 850 lb/h / 60 from the tank: 14.2 lb, 2.1 of its 2000 gallons.
+    HostModel host;
+    fuel_on(host);
+    start_engine_1(host);
+    const double level = host.get(tok::left_tank_a_level);
+    run(host, 18 * 60);
+    const double gallons = (level - host.get(tok::left_tank_a_level)) / full * host.get(tok::left_tank_a_capacity);
+    EXPECT_NEAR(gallons * host.get(tok::fuel_weight_per_gallon), 850.0 / 60.0, 0.01);
+}
+
+TEST(EngineModelTest, ATankRunDryStarvesItsEngine) {
+    HostModel host;
+    fuel_on(host);
+    start_engine_1(host);
+    // About two seconds' worth left in the left main tank.
+    const double two_seconds_lb = 850.0 / 3600.0 * 2.0;
+    host.set(tok::left_tank_a_level,
+             two_seconds_lb / host.get(tok::fuel_weight_per_gallon) / host.get(tok::left_tank_a_capacity) * 8388608.0);
+    run(host, 18 * 5);
+    EXPECT_EQ(host.get(tok::left_tank_a_level), 0.0) << "dry, and no further";
+    EXPECT_EQ(host.get(tok::eng1_fuel_flow), 0.0);
+    EXPECT_LT(host.get(tok::eng1_n2), engine::idle_n2);
+    // A weight per gallon the host cannot give burns nothing, and keeps the tanks finite.
+    HostModel other;
+    fuel_on(other);
+    other.set(tok::fuel_weight_per_gallon, std::nan(""));
+    const double level = other.get(tok::left_tank_a_level);
+    start_engine_1(other);
+    EXPECT_EQ(other.get(tok::left_tank_a_level), level);
 }
 
 TEST(EngineModelTest, ARunningEngineFollowsItsThrottleAndItsReverser) {
