@@ -41,6 +41,15 @@ struct Ticker {
     }
 };
 
+// One typed line: false when it ends the session.
+bool take_line(Console& console, const std::string& line) {
+    if (line.size() > max_line) {
+        console.line_too_long(max_line);
+        return true;
+    }
+    return console.execute(line) != Console::Next::quit;
+}
+
 }  // namespace
 
 int run_console(Console& console, std::istream& in, const std::function<double()>& now) {
@@ -49,11 +58,7 @@ int run_console(Console& console, std::istream& in, const std::function<double()
     console.prompt();
     while (std::getline(in, line)) {
         ticker.tick(console);
-        if (line.size() > max_line) {
-            console.line_too_long(max_line);
-        } else if (console.execute(line) == Console::Next::quit) {
-            break;
-        }
+        if (!take_line(console, line)) break;
         console.prompt();
     }
     console.farewell();
@@ -149,11 +154,7 @@ int run_console_windows(Console& console) {
         std::string line;
         if (!std::getline(std::cin, line)) break;
         ticker.tick(console);
-        if (line.size() > max_line) {
-            console.line_too_long(max_line);
-        } else if (console.execute(line) == Console::Next::quit) {
-            break;
-        }
+        if (!take_line(console, line)) break;
         console.prompt();
     }
     console.farewell();
