@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "aircraft_tanks.h"
 #include "catalog.h"
 #include "framework/numeric.h"
 #include "reactions.h"
@@ -41,6 +42,7 @@ HostModel::HostModel() {
     log_.windows.reserve(log_windows_reserve);
     queue_.reserve(queue_reserve);
     install_default_reactions(*this);
+    load_aircraft_tanks(*this);
 }
 
 // ---- Host variables ------------------------------------------------------------------------

@@ -20,8 +20,17 @@ struct Setting {
     double value;
 };
 
+// The host's tanks hold nothing unless a case fills them.
 class FuelTest : public HostTest {
 protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        for (const char* side : {"left", "right"})
+            for (const char* tank : {"a", "b"})
+                for (const char* what : {"level", "capacity"})
+                    set(std::string(side) + "_tank_" + tank + "_" + what, 0);
+        set("fuel_weight_per_gallon", 0);
+    }
     void apply(const std::vector<Setting>& settings) {
         for (const Setting& s : settings) {
             if (s.kind == Setting::state)
@@ -265,6 +274,18 @@ TEST_P(TankContents, FromTheHostTanks) {
 
 INSTANTIATE_TEST_SUITE_P(Fuel, TankContents, ::testing::ValuesIn(tank_cases()),
                          [](const auto& info) { return case_name(info.param.what); });
+
+// The host loads the aircraft with its main tanks at 60 % and the auxiliary tanks full.
+TEST_F(HostTest, TheHostAircraftLoadsWithFuel) {
+    for (const char* g : {"fuel_qtty_main_left_kt7m", "fuel_qtty_main_right_kt7m", "fuel_qtty_aux_left_kt7m",
+                          "fuel_qtty_aux_right_kt7m"})
+        place(g);
+    frames(1);
+    EXPECT_NEAR(state("lh_main_fuel_kg"), 0.6 * 2000 * 6.7 * 0.453, 1e-6);
+    EXPECT_NEAR(state("rh_main_fuel_kg"), 0.6 * 2000 * 6.7 * 0.453, 1e-6);
+    EXPECT_NEAR(state("lh_aux_fuel_tenths_kg"), 10 * 250 * 6.7 * 0.453, 1e-6);
+    EXPECT_NEAR(state("rh_aux_fuel_tenths_kg"), 10 * 250 * 6.7 * 0.453, 1e-6);
+}
 
 // ---- Quantity needles and their test sweep -----------------------------------------------
 
