@@ -33,4 +33,23 @@ double roll(double& position, long long target, int positions) {
 
 double KT7M_CALL level(Element*) { return 1.0; }
 
+double odometer(double value, int place, int drums) {
+    const double u = finite_or(value, 0.0) > 0.0 ? value : 0.0;
+    const auto whole = [](double v) { return static_cast<double>(to_int<long long>(v)); };
+    if (place <= 0) {
+        const double units = u - 10.0 * whole(u / 10.0);
+        return units > 9.999 ? 0.0 : units;   // the repeated 0 at the end of the strip
+    }
+    double p = 1.0;
+    for (int k = 0; k < place; ++k) p *= 10.0;
+    // The drum turns while the units drum runs through its last unit: from d at
+    // 1 - 1/p of the way to the next digit, by a whole digit over that unit.
+    const double turn_from = 1.0 - 1.0 / p;
+    const bool top = place >= drums - 1;
+    const double q = top ? u / p : (u - 10.0 * p * whole(u / (10.0 * p))) / p;
+    if (top && q > 10.0 - 1.0 / p) return 0.0;  // past the counter's last value
+    const double d = whole(q);
+    return q - d <= turn_from ? d : d + (q - turn_from - d) * p;
+}
+
 }  // namespace kt7m::drum

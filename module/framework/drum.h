@@ -46,6 +46,13 @@ double KT7M_CALL rolling(Element*) {
 }
 double KT7M_CALL level(Element*);
 
+// The drums of a counter that turns like a car's odometer: no rolling, each drum stands
+// where the counted value puts it. Drum `place` (0 units, 1 tens, ...) of a counter of
+// `drums` drums shows its digit, and in the last unit before its carry turns on toward the
+// next one together with the units drum. A value that is not a number, or below zero,
+// reads 0.
+double odometer(double value, int place, int drums);
+
 }  // namespace kt7m::drum
 
 namespace kt7m {

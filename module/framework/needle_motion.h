@@ -54,4 +54,34 @@ inline double within_unit(double value, double unit) {
     return value - unit * static_cast<double>(to_int<long long>(value / unit));
 }
 
+// The test sweep of a quantity needle: up to full scale by `rise` a frame, then back down
+// by `fall` a frame until it is within `settle` of the quantity, where it stands and the
+// test is over. `down` holds the sweep's second half from frame to frame. Returns true
+// when the sweep has ended on this frame.
+struct Sweep {
+    double full_scale;
+    double rise;
+    double fall;
+    double settle;
+};
+
+inline bool sweep(double& value, u8& down, double target, Sweep s) {
+    if (down == 0) {
+        if (!(value >= s.full_scale)) {
+            const double from = std::isfinite(value) ? value : 0.0;  // not a number: from the bottom
+            value = from + s.rise < s.full_scale ? from + s.rise : s.full_scale;
+        } else
+            down = 1;
+        return false;
+    }
+    if (!std::isfinite(target)) return false;  // on the way down it waits for a quantity
+    if (value > target + s.settle) {
+        value -= s.fall;
+        return false;
+    }
+    value = target;
+    down = 0;
+    return true;
+}
+
 }  // namespace kt7m

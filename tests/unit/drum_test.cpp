@@ -122,4 +122,39 @@ TEST(Drum, FloatTargetsTruncate) {
     EXPECT_EQ(float_position, 0.0);
 }
 
+// A five-drum odometer: what each drum shows, units drum first.
+struct Odometer {
+    double value;
+    std::vector<double> shown;
+};
+
+const Odometer odometers[] = {
+    {0, {0, 0, 0, 0, 0}},
+    {1234.5, {4.5, 3, 2, 1, 0}},
+    // The last kilogram before a carry turns the drums above with the units drum.
+    {1239.5, {9.5, 3.5, 2, 1, 0}},
+    {1999.5, {9.5, 9.5, 9.5, 1.5, 0}},
+    {1239.95, {9.95, 3.95, 2, 1, 0}},
+    {9999.5, {9.5, 9.5, 9.5, 9.5, 0.5}},
+    {54321, {1, 2, 3, 4, 5}},
+    {99999, {9, 9, 9, 9, 9}},
+    // Past 9.999 the units drum stands on the repeated 0; past the last value the top
+    // drum shows 0.
+    {1239.9995, {0, 3.9995, 2, 1, 0}},
+    {99999.5, {9.5, 9.5, 9.5, 9.5, 0}},
+    {123456, {6, 5, 4, 3, 0}},
+    // What no counter can hold reads 0.
+    {-5, {0, 0, 0, 0, 0}},
+    {std::numeric_limits<double>::quiet_NaN(), {0, 0, 0, 0, 0}},
+    {std::numeric_limits<double>::infinity(), {0, 0, 0, 0, 0}},
+};
+
+TEST(Drum, OdometerDrumsTurnTogetherInTheLastUnitBeforeACarry) {
+    for (const Odometer& c : odometers) {
+        SCOPED_TRACE(c.value);
+        for (int place = 0; place < 5; ++place)
+            EXPECT_NEAR(kt7m::drum::odometer(c.value, place, 5), c.shown[place], 1e-6) << "drum " << place;
+    }
+}
+
 }  // namespace
