@@ -15,7 +15,7 @@ constexpr long long span = highest - lowest + 1;
 
 long long tenths_of(double khz) {
     if (std::isnan(khz)) return lowest;
-    // A hair of tolerance: 385.7 kHz may be stored as 385.69999...
+    // A hair of tolerance for a frequency a script or another host added up in tenths.
     const long long n = kt7m::to_int<long long>(khz * 10.0 + 1e-6);
     return n < lowest ? lowest : (n > highest ? highest : n);
 }

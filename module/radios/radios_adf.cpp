@@ -198,10 +198,11 @@ struct AdfDigits {
     u8 digit[drum_count];
 };
 
-// The drums' digits of a frequency in kHz. The host hands over a double, so 385.7 may come
-// as 385.69999...: the count of tenths takes a hair of tolerance before it truncates, or
-// the tenths drum would show 6. The thousands strip holds only 0 and 1: a frequency off the
-// strips (below 0, from 2000 up, not a number) stands at the nearer end, 0 or 1999.9.
+// The drums' digits of a frequency in kHz, all from its count of tenths. Taking the whole
+// kHz off first and scaling what is left would not do: 385.7 - 385 is 0.6999... and the
+// tenths drum would show 6. The count takes a hair of tolerance too, for a host that adds
+// its tenths up. The thousands strip holds only 0 and 1: a frequency off the strips (below
+// 0, from 2000 up, not a number) stands at the nearer end, 0 or 1999.9.
 constexpr AdfDigits adf_digits(double khz) {
     const i32 n = clamp_to<i32>(to_int<i32>(khz * 10.0 + 1e-6), 0, 19999);
     const i32 whole = n / 10;
