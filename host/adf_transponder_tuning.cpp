@@ -94,7 +94,7 @@ void install_adf_transponder_tuning(HostModel& host) {
     host.set(tok::transponder_code, vfr_code);
     for (const TransponderKey& t : transponder_keys) {
         host.on_key(t.key, [t](HostModel& h, std::uint32_t) {
-            const std::uint32_t code = static_cast<std::uint32_t>(h.get(tok::transponder_code));
+            const auto code = kt7m::to_int<std::uint32_t>(h.get(tok::transponder_code));
             h.set(tok::transponder_code, step_transponder(code, t.shift, t.direction));
         });
     }

@@ -108,20 +108,6 @@ constexpr ElementSpec audio_down() { return icon(lever_down, 62, 9).hidden(); }
 constexpr ElementSpec sharp() { return icon(lever_up, 124, 0); }
 constexpr ElementSpec broad() { return icon(lever_down, 124, 9).hidden(); }
 
-}  // namespace
-}  // namespace kt7m::gauges
-
-namespace kt7m::radios {
-// toggle_radios2 draws this drum too (adf_drum.h).
-double KT7M_CALL adf2_thousands_drum(Element* element) {
-    using namespace ::kt7m::gauges;
-    return drum::rolling<*adf2.position[thousands], *adf2.target[thousands], positions[thousands]>(element);
-}
-}  // namespace kt7m::radios
-
-namespace kt7m::gauges {
-namespace {
-
 constexpr auto adf1_chain = make_chain(face(), audio_up(), audio_down(), sharp(), broad(), head_drum<adf1, tenths>(),
                                        head_drum<adf1, units>(), head_drum<adf1, tens>(), head_drum<adf1, hundreds>(),
                                        head_drum<adf1, thousands>());
@@ -265,3 +251,11 @@ KT7M_GAUGE(radios_adf1_kt7m, 196, adf1_chain, adf1_mouse, on_update<head_update<
 KT7M_GAUGE(radios_adf2_kt7m, 196, adf2_chain, adf2_mouse, on_update<head_update<adf2>>)
 
 }  // namespace kt7m::gauges
+
+namespace kt7m::radios {
+// The ADF 2 head's thousands drum, which toggle_radios2 draws too (adf_drum.h).
+double KT7M_CALL adf2_thousands_drum(Element* element) {
+    using namespace ::kt7m::gauges;
+    return drum::rolling<*adf2.position[thousands], *adf2.target[thousands], positions[thousands]>(element);
+}
+}  // namespace kt7m::radios
