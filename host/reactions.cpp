@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "adf_transponder_tuning.h"
 #include "engine_model.h"
 #include "host_model.h"
 #include "radio_tuning.h"
@@ -230,6 +231,7 @@ void install_default_reactions(HostModel& host) {
     for (const Reaction& r : reactions)
         host.on_key(r.key, [p = &r](HostModel& h, std::uint32_t v) { act(*p, h, v); });
     install_radio_tuning(host);
+    install_adf_transponder_tuning(host);
     install_engine_model(host);
 }
 

@@ -1,6 +1,8 @@
 // The selector of the second pedestal window (ADF 2 and COM 2), drawn as the top of the
 // ADF 2 head: it mirrors that head's audio switch and thousands drum.
+#include "framework/drum.h"
 #include "panels/window_toggle.h"
+#include "radios/adf_drum.h"
 
 namespace kt7m::gauges {
 namespace {
@@ -10,18 +12,13 @@ constexpr int outline_position = 1;
 constexpr int audio_down = 2;
 constexpr int audio_up = 3;
 
-// The thousands drum shows the ADF 2 head's own drum. Until the radio heads are in, it
-// stands at 0 with the head's fixed horizontal value.
-double drum_x() { return 1.0; }
-double drum_y() { return 0.0; }
-
 constexpr auto chain = make_chain(
     background(0x2300, flags::text),
     outline_icon(0x2410, 11, 58),
     icon(0x2270, 63, 9),
     icon(0x2260, 63, 0).hidden(),
     moving_image(0x2400, 0, 66, 42, 0x4003).x_range(0, 0).y_range(0, 2)
-        .value_x(element_value<drum_x>).value_y(element_value<drum_y>));
+        .value_x(drum::level).value_y(radios::adf2_thousands_drum));  // the ADF 2 head's own drum
 
 constexpr WindowCommands radios2_window{service_toggle(window::pedestal_radios)};
 constinit auto mouse = mouse_areas(tooltip("display/hide ADF2 & COM2"),
