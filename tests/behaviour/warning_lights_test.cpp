@@ -29,6 +29,13 @@ constexpr const char* lights[] = {
     "warn_fuellevel_kt7m",  "warn_lhengfire_kt7m",   "warn_rhengfire_kt7m",
 };
 
+// A fault is one variable: aircraft state, or a host variable when `host` is set.
+struct Fault {
+    const char* name;
+    double on, off;
+    bool host = false;
+};
+
 class WarningLights : public HostTest {
 protected:
     void SetUp() override {
@@ -71,14 +78,20 @@ protected:
     }
 };
 
-// ---- Each light: fault, bus, gong ---------------------------------------------------------
-
-// A fault is one variable: aircraft state, or a host variable when `host` is set.
-struct Fault {
-    const char* name;
-    double on, off;
-    bool host = false;
+// A table case whose `fault` member is raised and cleared by fault(on).
+template <class Case>
+class WithFault : public WarningLights, public ::testing::WithParamInterface<Case> {
+protected:
+    void fault(bool on) {
+        const Fault& f = this->GetParam().fault;
+        if (f.host)
+            set(f.name, on ? f.on : f.off);
+        else
+            set_state(f.name, on ? f.on : f.off);
+    }
 };
+
+// ---- Each light: fault, bus, gong ---------------------------------------------------------
 
 struct LightCase {
     const char* gauge;
@@ -112,16 +125,7 @@ const LightCase light_cases[] = {
     {"warn_rhengfire_kt7m", 1, {"eng2_fire_warning", 1, 0}, "essential_bus_powered", "fire_bell_request", 0, false},
 };
 
-class EachLight : public WarningLights, public ::testing::WithParamInterface<LightCase> {
-protected:
-    void fault(bool on) {
-        const Fault& f = GetParam().fault;
-        if (f.host)
-            set(f.name, on ? f.on : f.off);
-        else
-            set_state(f.name, on ? f.on : f.off);
-    }
-};
+class EachLight : public WithFault<LightCase> {};
 
 TEST_P(EachLight, LitByItsFaultOnItsBusAsksForItsGongOnceAndGivesItBackWhenTheFaultEnds) {
     const LightCase& c = GetParam();
@@ -201,16 +205,7 @@ const CutOffCase cut_off_cases[] = {
      "gong_request_fuel_level", 7},
 };
 
-class CutOff : public WarningLights, public ::testing::WithParamInterface<CutOffCase> {
-protected:
-    void fault(bool on) {
-        const Fault& f = GetParam().fault;
-        if (f.host)
-            set(f.name, on ? f.on : f.off);
-        else
-            set_state(f.name, on ? f.on : f.off);
-    }
-};
+class CutOff : public WithFault<CutOffCase> {};
 
 TEST_P(CutOff, APushDarkensTheWarningAndFreesTheGongUntilTheFaultEndsAndReturns) {
     const CutOffCase& c = GetParam();
