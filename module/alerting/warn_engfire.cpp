@@ -23,7 +23,7 @@ using namespace ::kt7m::warning;
     X(u8, rh_fire_test, 0)       \
     X(u8, fire_bell_silence, 0)  \
     X(i32, eng1_fire_throttle, 0)
-KT7M_STATE(warn_engfire_kt7m, WARN_ENGFIRE_STATE)
+KT7M_STATE(warn_engfire, WARN_ENGFIRE_STATE)
 
 namespace bell {
 inline constexpr u8 idle = 0, ringing = 1, silenced = 2;

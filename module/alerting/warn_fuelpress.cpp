@@ -7,10 +7,10 @@ namespace kt7m::gauges {
 namespace {
 using namespace ::kt7m::warning;
 
-#define WARN_FUELPRESS_STATE(X)     \
-    X(u8, lh_fuel_press_warning, 0) \
-    X(u8, rh_fuel_press_warning, 0)
-KT7M_STATE(warn_fuelpress_kt7m, WARN_FUELPRESS_STATE)
+#define WARN_LHFUELPRESS_STATE(X) X(u8, lh_fuel_press_warning, 0)
+#define WARN_RHFUELPRESS_STATE(X) X(u8, rh_fuel_press_warning, 0)
+KT7M_STATE(warn_lhfuelpress_kt7m, WARN_LHFUELPRESS_STATE)
+KT7M_STATE(warn_rhfuelpress_kt7m, WARN_RHFUELPRESS_STATE)
 
 constexpr i16 low_pressure = 50;
 

@@ -9,7 +9,7 @@ namespace {
 using namespace ::kt7m::warning;
 
 #define WARN_FUELTEMP_STATE(X) X(u8, lh_fuel_temp_warning, 0)
-KT7M_STATE(warn_fueltemp_kt7m, WARN_FUELTEMP_STATE)
+KT7M_STATE(warn_lhfueltemp_kt7m, WARN_FUELTEMP_STATE)
 
 constexpr u8 gong_code = 4;
 constexpr f32 coldest = 3.0f, hottest = 53.0f;

@@ -10,10 +10,10 @@ namespace kt7m::gauges {
 namespace {
 using namespace ::kt7m::warning;
 
-#define WARN_OILPRESS_STATE(X)     \
-    X(u8, lh_oil_press_warning, 0) \
-    X(u8, rh_oil_press_warning, 0)
-KT7M_STATE(warn_oilpress_kt7m, WARN_OILPRESS_STATE)
+#define WARN_LHOILPRESS_STATE(X) X(u8, lh_oil_press_warning, 0)
+#define WARN_RHOILPRESS_STATE(X) X(u8, rh_oil_press_warning, 0)
+KT7M_STATE(warn_lhoilpress_kt7m, WARN_LHOILPRESS_STATE)
+KT7M_STATE(warn_rhoilpress_kt7m, WARN_RHOILPRESS_STATE)
 
 // The indicator shows the host's pressure x 1.1; the warning trips below 3000 on it.
 constexpr double indicator_scale = 1.1;
