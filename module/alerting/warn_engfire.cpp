@@ -30,7 +30,10 @@ inline constexpr u8 idle = 0, ringing = 1, silenced = 2;
 }
 
 constexpr u8 fire_burning = 1;
-constexpr double fire_throttle_share = 0.35;
+// 35 percent as 35/100: 0.35 has no exact binary form, and with the x87's wider products
+// 10000 x 0.35 truncates to 3499 on one target and 3500 on another. A whole lever value
+// times 35 is exact, and the division then lands on the integer or well away from it.
+constexpr double fire_throttle_percent = 35.0;
 constexpr i32 throttle_tolerance = 2;
 
 struct Side {
@@ -81,7 +84,7 @@ void show_fire(const Gauge& g, u8 fire_warning) {
 
 void hold_left_throttle() {
     const double left = host::read(hostvar::throttle_axis_1);
-    eng1_fire_throttle = to_int<i32>(host::read(hostvar::throttle_axis_2) * fire_throttle_share);
+    eng1_fire_throttle = to_int<i32>(host::read(hostvar::throttle_axis_2) * fire_throttle_percent / 100.0);
     // A lever the host cannot place (not a number) is brought back too.
     const bool held = left >= static_cast<double>(eng1_fire_throttle) - throttle_tolerance &&
                       left <= static_cast<double>(eng1_fire_throttle) + throttle_tolerance;

@@ -637,7 +637,7 @@ TEST_F(WarningLights, TheHostFollowsTheFailureTogglesAndTheThrottleHold) {
     set("throttle_axis_2", 10000);
     set("throttle_axis_1", 10000);
     frames(2);
-    EXPECT_EQ(get("throttle_axis_1"), 3500);
+    EXPECT_EQ(get("throttle_axis_1"), 3500);  // exactly 35 percent on every target, x87 or not
     frames(1);
     EXPECT_EQ(count(throttle1_set), 0);
     set_state("eng1_fire", 3);
