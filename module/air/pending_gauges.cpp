@@ -6,17 +6,10 @@
 namespace kt7m::gauges {
 
 // gauge, width (mm), callback, help id, background bitmap, background flags
-KT7M_PENDING_GAUGE(taxilights_kt7m, 98, not_built_yet, 0, 0x2940, 0x4001)
-KT7M_PENDING_GAUGE(winheatflood_kt7m, 140, not_built_yet, 0, 0x2980, 0x4001)
-KT7M_PENDING_GAUGE(navbeacon_kt7m, 103, not_built_yet, 0, 0x2900, 0x4001)
 KT7M_PENDING_GAUGE(pitots_kt7m, 157, not_built_yet, 0, 0x2920, 0x4001)
 KT7M_PENDING_GAUGE(deice_eng_lh_kt7m, 114, not_built_yet, 0, 0x2850, 0x4001)
 KT7M_PENDING_GAUGE(deice_eng_rh_kt7m, 114, not_built_yet, 0, 0x2870, 0x4001)
 KT7M_PENDING_GAUGE(deice_eng_light_kt7m, 27, not_built_yet, 0, 0x2860, 0x4001)
-KT7M_PENDING_GAUGE(up2_sw_kt7m, 221, not_built_yet, 0, 0x2930, 0x4001)
-KT7M_PENDING_GAUGE(callsigns_kt7m, 183, not_built_yet, 0, 0x2840, 0x4001)
-KT7M_PENDING_GAUGE(landlights_kt7m, 205, not_built_yet, 0, 0x2830, 0x4001)
-KT7M_PENDING_GAUGE(up2_vibr_kt7m, 72, no_callback, 0, 0x2880, 0x4001)
 KT7M_PENDING_GAUGE(airbleed_lh_kt7m, 225, not_built_yet, 0, 0x1600, 0x4001)
 KT7M_PENDING_GAUGE(airbleed_rh_kt7m, 225, not_built_yet, 0, 0x1610, 0x4001)
 KT7M_PENDING_GAUGE(pressu_cabinxs_kt7m, 271, not_built_yet, 0, 0x3360, 0x4001)
@@ -26,9 +19,6 @@ KT7M_PENDING_GAUGE(pressu_vsi_kt7m, 137, not_built_yet, 0, 0x3140, 0x4001)
 KT7M_PENDING_GAUGE(aircondtemp_ctrl_kt7m, 208, not_built_yet, 0, 0x3400, 0x4001)
 KT7M_PENDING_GAUGE(aircondtemp_sel_kt7m, 215, no_callback, 0, 0x3410, 0x4001)
 KT7M_PENDING_GAUGE(radiocool_kt7m, 250, not_built_yet, 0, 0x3510, 0x4001)
-KT7M_PENDING_GAUGE(up3_light1_kt7m, 93, no_callback, 0, 0x3440, 0x4001)
-KT7M_PENDING_GAUGE(up3_light2_kt7m, 6, no_callback, 0, 0x3450, 0x4001)
-KT7M_PENDING_GAUGE(up3_light3_kt7m, 19, no_callback, 0, 0x3460, 0x4001)
 KT7M_PENDING_GAUGE(airductemp_cabin_kt7m, 100, not_built_yet, 0, 0x3480, 0x4001)
 KT7M_PENDING_GAUGE(airductemp_cockpit_kt7m, 100, not_built_yet, 0, 0x3480, 0x4001)
 KT7M_PENDING_GAUGE(aircondtemp_cabin_kt7m, 100, not_built_yet, 0, 0x3470, 0x4001)
@@ -36,6 +26,5 @@ KT7M_PENDING_GAUGE(aircondtemp_cockpit_kt7m, 100, not_built_yet, 0, 0x3470, 0x40
 KT7M_PENDING_GAUGE(anticelead_dn_kt7m, 220, not_built_yet, 0, 0x3540, 0x4001)
 KT7M_PENDING_GAUGE(anticelead_mid_kt7m, 219, not_built_yet, 0, 0x3550, 0x4001)
 KT7M_PENDING_GAUGE(anticelead_up_kt7m, 226, not_built_yet, 0, 0x3530, 0x4001)
-KT7M_PENDING_GAUGE(cvoicerec_kt7m, 170, no_callback, 0, 0x3560, 0x4001)
 
 }  // namespace kt7m::gauges

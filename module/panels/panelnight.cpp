@@ -7,6 +7,7 @@
 #include "framework/aircraft_state.h"
 #include "framework/gauge.h"
 #include "framework/host_services.h"
+#include "framework/host_lights.h"
 #include "framework/host_variables.h"
 #include "panels/lighting.h"
 #include "panels/window_toggle.h"
@@ -18,8 +19,6 @@ namespace lights = ::kt7m::panels::lights;
 constexpr auto chain = make_chain(background(0x900).hidden());
 constinit auto mouse = mouse_areas();
 
-constexpr char light_cabin[] = "(A:Light cabin,bool)";
-
 void redraw_tadg_panel() { host::send_key_event(key::panel_window_toggle, ::kt7m::panels::window::tadg); }
 
 // One step of the sequence: from `from`, redraw and go to `to`.
@@ -27,10 +26,6 @@ void step(u8 from, u8 to) {
     if (upper_light_level != from) return;
     redraw_tadg_panel();
     upper_light_level = to;
-}
-
-void switch_off_if_on(TokenRecord& light, word toggle) {
-    if (host::read(light) == 1.0) host::send_key_event(toggle);
 }
 
 void update(const Gauge& g) {
@@ -50,10 +45,10 @@ void update(const Gauge& g) {
     }
 
     if (dc_generators_bus_powered == 0) {
-        switch_off_if_on(hostvar::host_aux_light_2, key::host_aux_light_2_toggle);
-        switch_off_if_on(hostvar::host_aux_light_1, key::host_aux_light_1_toggle);
-        cabin_light_value = host::evaluate(light_cabin);
-        if (cabin_light_value == 1.0) host::send_key_event(key::host_cabin_light_toggle);
+        // Shared with the navigation lights, which put the same lights out: one toggle a tick.
+        host_lights::switch_off(hostvar::host_aux_light_2, host_lights::aux_2);
+        host_lights::switch_off(hostvar::host_aux_light_1, host_lights::aux_1);
+        host_lights::switch_off_cabin_light();
     }
 }
 
