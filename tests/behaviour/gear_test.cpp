@@ -366,6 +366,41 @@ TEST_F(GearTest, ADoorValueThatIsNotANumberReadsClosed) {
     EXPECT_FALSE(visible(door, 0));
 }
 
+// The stairs' button is on the parking brake light; the door's gauge keeps them.
+TEST_F(GearTest, TheStairsStayOnlyOnTheGroundParkedWithGroundPowerPossible) {
+    struct Case {
+        const char* what;
+        int shown;
+        double on_ground, radio_altitude, parking;
+        int ground_power_possible;
+        double named_before, named_after;
+        int shown_after;
+    } cases[] = {
+        {"requested, parked", 1, 1, 0, 16383, 1, 0, 1, 1},
+        {"requested, already out", 1, 1, 0, 16383, 1, 0.5, 0.5, 1},
+        {"brake released", 1, 1, 0, 0, 1, 1, 0, 0},
+        {"no ground power possible", 1, 1, 0, 16383, 0, 1, 0, 0},
+        {"in the air, still low", 1, 0, 2, 16383, 1, 1, 0, 0},
+        {"in the air, higher up", 1, 0, 2.1, 16383, 1, 1, 1, 1},
+        {"not requested", 0, 1, 0, 16383, 1, 1, 0, 0},
+        {"not requested, none out", 0, 1, 0, 16383, 1, 0, 0, 0},
+        {"a value that is not a number", 1, 1, 0, 16383, 1, nan, 1, 1},
+    };
+    place(door);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set_state("airport_stairs_shown", c.shown);
+        set("on_ground", c.on_ground);
+        set("radio_altitude", c.radio_altitude);
+        set("parking_brake_position", c.parking);
+        set_state("ground_power_possible", c.ground_power_possible);
+        host_.set_named("airport_stairs_available", c.named_before);
+        frames(1);
+        EXPECT_EQ(host_.named("airport_stairs_available"), c.named_after);
+        EXPECT_EQ(state("airport_stairs_shown"), c.shown_after);
+    }
+}
+
 TEST_F(GearTest, TheGroundPowerPlugButtonTogglesTheRequestAndItsLightShowsTheConnection) {
     place(plug);
     for (double expected : {1.0, 0.0}) {
