@@ -26,11 +26,6 @@ KT7M_PENDING_GAUGE(apsurf_rud_kt7m, 36, not_built_yet, 0xAA37, 0x5740, 0x4001)
 KT7M_PENDING_GAUGE(apsurf_ail_kt7m, 36, not_built_yet, 0xAA37, 0x5700, 0x4001)
 KT7M_PENDING_GAUGE(apsurf_elev_kt7m, 36, not_built_yet, 0xAA37, 0x5720, 0x4001)
 KT7M_PENDING_GAUGE(ParkBind_kt7m, 15, not_built_yet, 0, 0x2650, ::kt7m::hidden_bit | 0x4001)
-KT7M_PENDING_GAUGE(Gearh_kt7m, 15, not_built_yet, 0, 0x5770, 0x4001)
-KT7M_PENDING_GAUGE(DoorOpen_kt7m, 15, not_built_yet, 0, 0x2650, ::kt7m::hidden_bit | 0x4001)
-KT7M_PENDING_GAUGE(GndPlugDoor_kt7m, 15, not_built_yet, 0, 0x2650, ::kt7m::hidden_bit | 0x4001)
-KT7M_PENDING_GAUGE(gearind_kt7m, 168, not_built_yet, 0xAB31, 0x5850, 0x4001)
-KT7M_PENDING_GAUGE(aircondopen_kt7m, 15, not_built_yet, 0, 0x2650, ::kt7m::hidden_bit | 0x4001)
 KT7M_PENDING_GAUGE(askidgreen_kt7m, 15, not_built_yet, 0, 0x180, ::kt7m::hidden_bit | 0x4001)
 
 }  // namespace kt7m::gauges
