@@ -37,9 +37,9 @@ void set_dme_drums(double distance) {
 namespace {
 
 // A drum stands on its digit k while its value lies in k..k + turn, rolls over in what is
-// left to k + 1, and reads 0 past the last digit (or for a value kept from a bad distance).
-double drum_shown(double value, u32 digit, double turn, double rolling) {
-    if (!(value >= 0.0) || value > 9.999) return 0.0;
+// left to k + 1, and reads 0 past `last` (beyond its strip).
+double drum_shown(double value, u32 digit, double turn, double rolling, double last) {
+    if (!(value >= 0.0) || value > last) return 0.0;
     if (value <= digit + turn) return static_cast<double>(digit);
     return rolling >= 0.0 && rolling < 10.0 ? rolling : 0.0;
 }
@@ -47,11 +47,12 @@ double drum_shown(double value, u32 digit, double turn, double rolling) {
 }  // namespace
 
 double KT7M_CALL dme_hundreds_shown(Element*) {
-    return drum_shown(dme_hundreds_value, dme_hundreds_digit, 0.99, dme_hundreds_drum);
+    return drum_shown(dme_hundreds_value, dme_hundreds_digit, 0.99, dme_hundreds_drum, 9.999);
 }
 
 double KT7M_CALL dme_tens_shown(Element*) {
-    return drum_shown(dme_tens_value, dme_tens_digit, 0.9, dme_tens_drum);
+    // The tens turn over with the hundreds right up to the carry.
+    return drum_shown(dme_tens_value, dme_tens_digit, 0.9, dme_tens_drum, 10.0);
 }
 
 double KT7M_CALL dme_units_shown(Element*) {
