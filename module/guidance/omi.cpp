@@ -93,8 +93,10 @@ void ring_fire_bell() {
             sound::loop(Sound::SONNERIE);
         else
             sound::stop(Sound::SONNERIE);
-    } else if (on(fire_bell_request)) {
-        fire_bell_request = 0;
+    } else {
+        // Without the bus the bell is silent whatever the request: a request the fire
+        // light has already dropped must not leave it ringing.
+        if (on(fire_bell_request)) fire_bell_request = 0;
         sound::stop(Sound::SONNERIE);
     }
 }

@@ -488,6 +488,15 @@ TEST_F(Hsi, FireBellLoopsWhileAskedAndStopsWithoutEssentialPower) {
     frames(1);
     EXPECT_FALSE(sound("SONNERIE") & call::playing);
     EXPECT_EQ(state("fire_bell_request"), 0);
+    // The request dropped in the same frame as the bus: the bell stops all the same.
+    set_state("essential_bus_powered", 1);
+    set_state("fire_bell_request", 1);
+    frames(1);
+    EXPECT_TRUE(sound("SONNERIE") & call::playing);
+    set_state("essential_bus_powered", 0);
+    set_state("fire_bell_request", 0);
+    frames(1);
+    EXPECT_FALSE(sound("SONNERIE") & call::playing);
 }
 
 }  // namespace
