@@ -5,6 +5,7 @@
 #include "framework/gauge.h"
 #include "framework/host_services.h"
 #include "framework/host_variables.h"
+#include "guidance/flags.h"
 #include "guidance/dme_drums.h"
 
 namespace kt7m::gauges {
@@ -16,7 +17,6 @@ using namespace ::kt7m::guidance;
     X(u8, dmeinst_no_distance, 0)
 KT7M_STATE(dmeinst_kt7m, DMEINST_STATE)
 
-bool on(u8 flag) { return flag == 1; }
 
 // ---- Element chain ---------------------------------------------------------------------
 

@@ -10,6 +10,7 @@
 #include "framework/gauge.h"
 #include "framework/host_services.h"
 #include "framework/host_variables.h"
+#include "guidance/flags.h"
 #include "framework/meters.h"
 #include "framework/needle_motion.h"
 #include "framework/numeric.h"
@@ -56,7 +57,6 @@ constexpr word localizer_bit = 0x80;
 constexpr word glideslope_bit = 0x40;
 constexpr int bug_digits_ticks = 30;
 
-bool on(u8 flag) { return flag == 1; }
 bool hsi_powered() { return on(ac_phase_a_powered) && on(tadg_running); }
 
 // ---- Element chain ---------------------------------------------------------------------

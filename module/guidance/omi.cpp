@@ -10,11 +10,13 @@
 #include "framework/gauge.h"
 #include "framework/host_services.h"
 #include "framework/host_variables.h"
+#include "guidance/flags.h"
 #include "framework/numeric.h"
 #include "sound/sound.h"
 
 namespace kt7m::gauges {
 namespace {
+using ::kt7m::guidance::on;
 using kt7m::sound::Sound;
 
 // The two spare gong requests have no source in the cockpit. The air-conditioning
@@ -27,7 +29,6 @@ using kt7m::sound::Sound;
     X(i32, aircon_sound_end, 0)
 KT7M_STATE(omi_kt7m, OMI_STATE)
 
-bool on(u8 flag) { return flag == 1; }
 
 // ---- Element chain ---------------------------------------------------------------------
 

@@ -8,10 +8,12 @@
 #include "framework/gauge.h"
 #include "framework/host_services.h"
 #include "framework/host_variables.h"
+#include "guidance/flags.h"
 #include "framework/needle_motion.h"
 
 namespace kt7m::gauges {
 namespace {
+using ::kt7m::guidance::on;
 
 #define VOR_STATE(X)                 \
     X(f64, rmi_card_heading, 0.0)    \
@@ -29,7 +31,6 @@ KT7M_STATE(adf_kt7m, ADF_STATE)
 
 constexpr word ils_bits = 0x80 | 0x40;
 
-bool on(u8 flag) { return flag == 1; }
 
 // ---- Element chain ---------------------------------------------------------------------
 
