@@ -120,9 +120,10 @@ constexpr auto chain = make_chain(
     knob(0x4740, 298, needle_value<hsi_heading_knob_angle>).hidden(),
     icon(0x4240, 234, 77).hidden(),
     icon(0x4250, 271, 89).hidden(),
-    drum_strip(strip, 0, 181, 14, drum::ten, needle_value<bug_units_digit>).hidden(),
-    drum_strip(strip, 0, 163, 14, drum::ten, needle_value<bug_tens_digit>).hidden(),
-    drum_strip(hundreds_strip, 0, 145, 14, drum::four, needle_value<bug_hundreds_digit>).hidden());
+    // The bug digits stand still; a bug written from outside keeps them on their strips.
+    drum_strip(strip, 0, 181, 14, drum::ten, clamped_needle<bug_units_digit, 0, 9>).hidden(),
+    drum_strip(strip, 0, 163, 14, drum::ten, clamped_needle<bug_tens_digit, 0, 9>).hidden(),
+    drum_strip(hundreds_strip, 0, 145, 14, drum::four, clamped_needle<bug_hundreds_digit, 0, 3>).hidden());
 
 static_assert(chain.size() == bug_hundreds + 1);
 

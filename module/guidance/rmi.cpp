@@ -10,6 +10,7 @@
 #include "framework/host_variables.h"
 #include "guidance/flags.h"
 #include "framework/needle_motion.h"
+#include "framework/numeric.h"
 
 namespace kt7m::gauges {
 namespace {
@@ -78,7 +79,7 @@ void adf_update(const Gauge&) {
     adf1_needle = on(ac_phase_c_powered) && on(radio_bus_1_powered) ? needle_angle(host::read(hostvar::adf1_bearing))
                                                                      : 0.0;
     if (on(ac_phase_c_powered) && on(radio_bus_2_powered)) {
-        adf2_radial_radians = host::evaluate("(A:ADF Radial:2,radians)");
+        adf2_radial_radians = finite_or(host::evaluate("(A:ADF Radial:2,radians)"), 0.0);
         adf2_bearing = adf2_radial_radians * 180.0 / std::numbers::pi;
         adf2_needle = needle_angle(adf2_bearing);
     } else {

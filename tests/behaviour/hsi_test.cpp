@@ -336,6 +336,13 @@ TEST_F(Hsi, BugDigitsStayWhileTheKnobTurnsAndGo30TicksAfter) {
     frames(6);
     EXPECT_FALSE(visible("hsi_kt7m", bug_tens));
     EXPECT_FALSE(visible("hsimini_kt7m", bug_tens));
+    // A bug written from outside: the digits stay on their strips.
+    click_at(bug_up_1);
+    set_state("hsi_heading_bug", 98765);
+    frames(1);
+    EXPECT_TRUE(visible("hsi_kt7m", bug_hundreds));
+    EXPECT_EQ(value("hsi_kt7m", bug_hundreds, 1), 3.0);
+    EXPECT_LE(value("hsi_kt7m", bug_tens, 1), 9.0);
 }
 
 TEST_F(Hsi, GpsAnnunciatorAndNightKnobs) {
