@@ -178,15 +178,15 @@ constexpr word knob_size = 42;
 // Both HSIs have the same knobs, acting on the same variables.
 constexpr auto hsi_mouse() {
     return mouse_areas(
-    area(9, 203, knob_size, knob_size, cursor::down, click::left_repeat, on_click<course_click<-1>>),
-    area(51, 203, knob_size, knob_size, cursor::up, click::left_repeat, on_click<course_click<1>>),
-    area(9, 245, knob_size, knob_size, cursor::down, click::left_repeat, on_click<course_click<-10>>),
-    area(51, 245, knob_size, knob_size, cursor::up, click::left_repeat, on_click<course_click<10>>),
-    area(256, 203, knob_size, knob_size, cursor::down, click::left_repeat, on_click<bug_click<-1>>),
-    area(298, 203, knob_size, knob_size, cursor::up, click::left_repeat, on_click<bug_click<1>>),
-    area(256, 245, knob_size, knob_size, cursor::down, click::left_repeat, on_click<bug_click<-10>>),
-    area(298, 245, knob_size, knob_size, cursor::up, click::left_repeat, on_click<bug_click<10>>),
-    area(217, 13, 85, 60, cursor::hand, click::left, on_click<dme_selector_click>));
+        area(9, 203, knob_size, knob_size, cursor::down, click::left_repeat, on_click<course_click<-1>>),
+        area(51, 203, knob_size, knob_size, cursor::up, click::left_repeat, on_click<course_click<1>>),
+        area(9, 245, knob_size, knob_size, cursor::down, click::left_repeat, on_click<course_click<-10>>),
+        area(51, 245, knob_size, knob_size, cursor::up, click::left_repeat, on_click<course_click<10>>),
+        area(256, 203, knob_size, knob_size, cursor::down, click::left_repeat, on_click<bug_click<-1>>),
+        area(298, 203, knob_size, knob_size, cursor::up, click::left_repeat, on_click<bug_click<1>>),
+        area(256, 245, knob_size, knob_size, cursor::down, click::left_repeat, on_click<bug_click<-10>>),
+        area(298, 245, knob_size, knob_size, cursor::up, click::left_repeat, on_click<bug_click<10>>),
+        area(217, 13, 85, 60, cursor::hand, click::left, on_click<dme_selector_click>));
 }
 constinit auto mouse = hsi_mouse();
 constinit auto mini_mouse = hsi_mouse();
