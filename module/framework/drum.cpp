@@ -4,7 +4,7 @@
 
 namespace kt7m::drum {
 
-double roll(double& position, long long target, int positions) {
+double roll(double& position, long long target, int positions, Wrap wrap_mode) {
     const int n = positions < 2 ? 2 : positions;
     const double t = clamp_target(target, n);
     const double top = n - 1;
@@ -23,7 +23,12 @@ double roll(double& position, long long target, int positions) {
     } else if (p < t - 0.2) {
         p += 0.25;                                    // roll up
     } else if (p > t + 0.2 && p > edge && t < 0.2) {
-        p = p >= wrap ? 0.0 : p + 0.25;               // the top to 0: on over the end
+        if (wrap_mode == Wrap::onto_zero) {
+            p += 0.25;                                // the top to 0: onto 0 as it passes
+            if (p >= wrap) p = 0.0;
+        } else {
+            p = p >= wrap ? 0.0 : p + 0.25;           // the top to 0: on over the end
+        }
     } else if (p > t + 0.2) {
         p -= 0.25;                                    // roll down
     }

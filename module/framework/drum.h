@@ -31,8 +31,13 @@ constexpr int clamp_target(long long target, int positions) {
     return target < 0 ? 0 : (target > positions - 1 ? positions - 1 : static_cast<int>(target));
 }
 
+// How a drum leaves the top digit for 0. `past_end` rolls on onto the repeated 0 and
+// snaps back to 0 on the next step; `onto_zero` stands on 0 in the step that would pass
+// the repeated 0 (the HSI's COURSE window: 9, 9.25, 9.5, 9.75, 0).
+enum class Wrap { past_end, onto_zero };
+
 // One step of the drum toward `target` (clamped onto the strip); returns the new position.
-double roll(double& position, long long target, int positions);
+double roll(double& position, long long target, int positions, Wrap wrap = Wrap::past_end);
 
 // Element callbacks: the vertical value of a drum over module-wide state, and the
 // constant horizontal value of every drum (strips never move sideways).
@@ -45,6 +50,15 @@ double KT7M_CALL rolling(Element*) {
         return roll(Position, static_cast<long long>(Target), Positions);
 }
 double KT7M_CALL level(Element*);
+
+// The same over an integer or float target, wrapping onto 0 in one step.
+template <double& Position, const auto& Target, int Positions>
+double KT7M_CALL rolling_onto_zero(Element*) {
+    if constexpr (std::is_floating_point_v<std::remove_cvref_t<decltype(Target)>>)
+        return roll(Position, to_int<long long>(Target), Positions, Wrap::onto_zero);
+    else
+        return roll(Position, static_cast<long long>(Target), Positions, Wrap::onto_zero);
+}
 
 // The drums of a counter that turns like a car's odometer: no rolling, each drum stands
 // where the counted value puts it. Drum `place` (0 units, 1 tens, ...) of a counter of

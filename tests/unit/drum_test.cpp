@@ -109,6 +109,30 @@ TEST(Drum, StripElementAndItsCallbacks) {
     EXPECT_EQ(position, 0.5);
 }
 
+// Wrapping onto 0: the top to 0 stands on 0 in the step that passes the repeated 0; every
+// other move is the same as the ordinary drum's.
+TEST(Drum, WrapOntoZeroStandsOnZeroAsItPassesTheEnd) {
+    using kt7m::drum::Wrap;
+    struct Case {
+        const char* what;
+        int positions;
+        double start;
+        long long target;
+        std::vector<double> seen;
+    } cases[] = {
+        {"9 to 0", ten, 9, 0, {9.25, 9.5, 9.75, 0, 0}},
+        {"3 to 0 on a four-position strip", four, 3, 0, {3.25, 3.5, 3.75, 0}},
+        {"0 to 9 as before", ten, 0, 9, {9.9, 9.65, 9.4, 9.15, 9}},
+        {"3 to 5 as before", ten, 3, 5, {3.25, 3.5, 3.75, 4, 4.25, 4.5, 4.75, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        double p = c.start;
+        for (std::size_t i = 0; i < c.seen.size(); ++i)
+            EXPECT_NEAR(roll(p, c.target, c.positions, Wrap::onto_zero), c.seen[i], 1e-9) << "call " << i + 1;
+    }
+}
+
 // A target kept as a float truncates; one that is not a number stands on 0.
 double float_position = 0;
 double float_target = 2.9;
