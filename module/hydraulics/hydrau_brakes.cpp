@@ -20,7 +20,7 @@ namespace {
     X(u16, brakes_red_system, 0)        \
     X(u16, brakes_red_left, 0)          \
     X(u16, brakes_red_right, 0)
-KT7M_STATE(hydrau_brakes, HYDRAU_BRAKES_STATE)
+KT7M_STATE(hydrau_brakes_kt7m, HYDRAU_BRAKES_STATE)
 
 // The normal brakes want more than 1400 psi of green; the emergency ones take over from
 // the red circuit once green is down to 1400 and red holds more than that.
