@@ -6,15 +6,10 @@
 namespace kt7m::gauges {
 
 // gauge, width (mm), callback, help id, background bitmap, background flags
-KT7M_PENDING_GAUGE(hydrau_brakes_kt7m, 265, not_built_yet, 0, 0x1260, 0x4001)
-KT7M_PENDING_GAUGE(servos_kt7m, 411, not_built_yet, 0, 0x1360, 0x4001)
-KT7M_PENDING_GAUGE(emerg_lev_kt7m, 339, not_built_yet, 0, 0x1270, 0x4001)
 KT7M_PENDING_GAUGE(spdbrk_kt7m, 48, not_built_yet, 0, 0x1780, 0x4001)
 KT7M_PENDING_GAUGE(spoilh_kt7m, 63, not_built_yet, 0, 0x1810, 0x4001)
-KT7M_PENDING_GAUGE(ParkBLev_kt7m, 31, not_built_yet, 0, 0x2100, 0x4001)
 KT7M_PENDING_GAUGE(testspoil_kt7m, 116, not_built_yet, 0, 0x1840, 0x4001)
 KT7M_PENDING_GAUGE(flapsh_kt7m, 72, not_built_yet, 0, 0x2000, 0x4001)
-KT7M_PENDING_GAUGE(askidred_kt7m, 55, not_built_yet, 0, 0x3340, 0x4001)
 KT7M_PENDING_GAUGE(surf_elev_kt7m, 121, not_built_yet, 0xAA37, 0x4660, 0x4001)
 KT7M_PENDING_GAUGE(surf_ail_kt7m, 121, not_built_yet, 0xAA37, 0x4650, 0x4001)
 KT7M_PENDING_GAUGE(surf_rud_kt7m, 121, not_built_yet, 0xAA37, 0x4630, 0x4001)
@@ -25,7 +20,5 @@ KT7M_PENDING_GAUGE(flapsind_kt7m, 181, not_built_yet, 0, 0x5470, 0x4001)
 KT7M_PENDING_GAUGE(apsurf_rud_kt7m, 36, not_built_yet, 0xAA37, 0x5740, 0x4001)
 KT7M_PENDING_GAUGE(apsurf_ail_kt7m, 36, not_built_yet, 0xAA37, 0x5700, 0x4001)
 KT7M_PENDING_GAUGE(apsurf_elev_kt7m, 36, not_built_yet, 0xAA37, 0x5720, 0x4001)
-KT7M_PENDING_GAUGE(ParkBind_kt7m, 15, not_built_yet, 0, 0x2650, ::kt7m::hidden_bit | 0x4001)
-KT7M_PENDING_GAUGE(askidgreen_kt7m, 15, not_built_yet, 0, 0x180, ::kt7m::hidden_bit | 0x4001)
 
 }  // namespace kt7m::gauges
