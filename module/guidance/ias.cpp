@@ -141,20 +141,19 @@ void serve_buttons(const Gauge& g, double tick) {
 }
 
 // A speed of the window as its tens and units beside the fixed hundreds 1. The drums hold
-// 0 to 9: a speed below 100 or above 199 shows the nearest digits the strip has.
+// 0 to 9: a speed below 100 or above 199 kt shows as 100 or 199.
 u8 window_digit(long long d) { return static_cast<u8>(clamp_to<long long>(d, 0, 9)); }
 
-void split(double speed, u8& tens, u8& units) {
-    const long long t = to_int<long long>(speed / 10 - 10);
+void split_whole(long long speed, u8& tens, u8& units) {
+    const long long s = clamp_to<long long>(speed, 100, 199);
+    const long long t = s / 10 - 10;
     tens = window_digit(t);
-    units = window_digit(to_int<long long>(speed - static_cast<double>(t * 10 + 100)));
+    units = window_digit(s - (t * 10 + 100));
 }
 
-void split_whole(u32 speed, u8& tens, u8& units) {
-    const long long t = static_cast<long long>(speed) / 10 - 10;
-    tens = window_digit(t);
-    units = window_digit(static_cast<long long>(speed) - (t * 10 + 100));
-}
+// Within the window's range a speed with its fraction splits exactly as its whole knots
+// would: both truncate.
+void split(double speed, u8& tens, u8& units) { split_whole(to_int<long long>(speed), tens, units); }
 
 void show_speed_window(const Gauge& g, bool on_ground) {
     const bool on = speed_window_on == 1;
