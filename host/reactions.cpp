@@ -4,6 +4,7 @@
 
 #include "adf_transponder_tuning.h"
 #include "engine_model.h"
+#include "flap_detents.h"
 #include "host_model.h"
 #include "radio_tuning.h"
 #include "tokens.h"
@@ -233,6 +234,7 @@ void install_default_reactions(HostModel& host) {
     install_radio_tuning(host);
     install_adf_transponder_tuning(host);
     install_engine_model(host);
+    install_flap_detents(host);
 }
 
 }  // namespace panelhost
