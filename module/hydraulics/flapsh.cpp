@@ -17,7 +17,8 @@ using namespace ::kt7m::flight_controls;
     X(u8, flaps_host_hydraulic_state, 0)
 KT7M_STATE(flapsh_kt7m, FLAPSH_STATE)
 
-constexpr double last_notch = 5.0;
+constexpr int handle_notches = 5;
+constexpr double last_notch = handle_notches;
 constexpr double handle_per_notch = 16000.0 / last_notch;
 
 // flaps_host_hydraulic_state: what the handle has done to the host's hydraulics.
@@ -38,7 +39,7 @@ double KT7M_CALL handle_y(Element*) { return flaps_handle_display; }
 
 constexpr auto chain = make_chain(
     background(0x2000),
-    moving_image(0x2010, 0, 0, 0).x_range(0, 0).y_range(0, last_notch).value_x(drum::level).value_y(handle_y));
+    drum_strip(0x2010, 0, 0, 0, handle_notches, handle_y));
 
 template <word Key, int Step>
 void notch() {

@@ -12,7 +12,7 @@ using namespace ::kt7m::flight_controls;
 #define SPDBRK_STATE(X) X(u32, spdbrk_lever_display, 0)
 KT7M_STATE(spdbrk_kt7m, SPDBRK_STATE)
 
-constexpr u32 top_notch = 13;
+constexpr int top_notch = 13;
 constexpr double handle_per_notch = 1260.0;
 constexpr int stowed_marker = 2;
 
@@ -20,7 +20,7 @@ double KT7M_CALL lever_y(Element*) { return static_cast<double>(spdbrk_lever_dis
 
 constexpr auto chain = make_chain(
     background(0x1780),
-    moving_image(0x1800, 0, 0, 0).x_range(0, 0).y_range(0, top_notch).value_x(drum::level).value_y(lever_y),
+    drum_strip(0x1800, 0, 0, 0, top_notch, lever_y),
     icon(0x3330, 18, 34));
 
 template <word Key>
@@ -47,7 +47,7 @@ void watch_retraction() {
 
 void update(const Gauge& g) {
     const u32 notch = to_int<u32>(host::read(hostvar::spoilers_handle_position) / handle_per_notch);
-    spdbrk_lever_display = notch > top_notch ? top_notch : notch;
+    spdbrk_lever_display = notch > u32{top_notch} ? u32{top_notch} : notch;
     g.show(stowed_marker, spdbrk_lever_display == 0);
     watch_retraction();
 }

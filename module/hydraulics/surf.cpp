@@ -48,7 +48,7 @@ double KT7M_CALL trim_index(Element*) { return trim_index_value; }
 
 constexpr auto elev_chain = make_chain(
     background(0x4660),
-    moving_image(0x4670, 0, 72, 59).x_range(0, 0).y_range(0, 16).value_x(drum::level).value_y(trim_index),
+    drum_strip(0x4670, 0, 72, 59, 16, trim_index),
     surface_needle(clamped_needle<elevator_needle_value, -12000.0, 30000.0>, elevator_scale));
 
 void update_elevator(const Gauge&) {
