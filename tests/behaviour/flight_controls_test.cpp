@@ -143,7 +143,7 @@ struct RejectedTakeOffCase {
 TEST_F(FlightControlsTest, RejectedTakeOffDeploysAfterTakeOffPowerAndThrottleBack) {
     const RejectedTakeOffCase cases[] = {
         {"90 % then idle", 90, 0, 3000, 1, true},
-        {"exactly 85 %", 85.7, 999, 3000, 1, true},
+        {"85.7 % counts as 85, throttle at 999", 85.7, 999, 3000, 1, true},
         {"only 84 %", 84.9, 0, 3000, 1, false},
         {"throttle still up", 90, 1000, 3000, 1, false},
         {"no green pressure", 90, 0, 1750, 1, false},
