@@ -4,6 +4,7 @@
 
 #include "adf_transponder_tuning.h"
 #include "engine_model.h"
+#include "flap_detents.h"
 #include "gear_model.h"
 #include "host_model.h"
 #include "radio_tuning.h"
@@ -235,6 +236,7 @@ void install_default_reactions(HostModel& host) {
     install_adf_transponder_tuning(host);
     install_engine_model(host);
     install_gear_model(host);
+    install_flap_detents(host);
 }
 
 }  // namespace panelhost
