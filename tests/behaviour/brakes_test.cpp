@@ -492,6 +492,8 @@ TEST_F(BrakesTest, FlapsHoldKeepsTheHandleOnTheDetentOfTheFlapsAngle) {
 
 TEST_F(BrakesTest, FlapsHoldActsAtHoldInEmergencyModeOrWithGreenTooLow) {
     place(emergency);
+    // The handle stays where it is, so the hold keeps asking for the same detent.
+    host_.set_passive(true);
     set("flaps_angle", 4);
     set("flaps_handle_position", 0);
     struct Case {
