@@ -5,6 +5,7 @@
 // supplies are set as aircraft state.
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -393,7 +394,7 @@ TEST_F(Hsi, RmiNeedles) {
     set("heading", 270.0);
     set("nav2_bearing", 100.0);
     set("nav2_station_flags", 0);
-    host_.set_expression("(A:ADF Radial:2,radians)", M_PI);
+    host_.set_expression("(A:ADF Radial:2,radians)", std::numbers::pi);
     frames(1);
     EXPECT_EQ(state("rmi_card_heading"), 270.0);
     EXPECT_EQ(state("adf_card_heading"), 270.0);
