@@ -169,7 +169,9 @@ TEST_F(FlightControlsTest, RejectedTakeOffDeploysAfterTakeOffPowerAndThrottleBac
         EXPECT_EQ(state("gnd_spoiler_handle"), c.deploys ? 2 : 1);
         EXPECT_EQ(sent(spoilers_on), c.deploys);
         EXPECT_EQ(extract(), c.deploys ? 1.0 : 0.0);
-        if (c.deploys) EXPECT_EQ(state("gnd_spoiler_peak_n1"), 0);
+        if (c.deploys) {
+            EXPECT_EQ(state("gnd_spoiler_peak_n1"), 0);
+        }
     }
 }
 

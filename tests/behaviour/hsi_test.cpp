@@ -177,7 +177,9 @@ TEST_F(Hsi, DmeWindowSelector) {
             EXPECT_EQ(visible(g, dme_units), s.window);
             EXPECT_EQ(visible(g, dme2_legend), s.dme2);
         }
-        if (s.window) EXPECT_NEAR(value("hsi_kt7m", dme_units, 1), s.units, 1e-9);
+        if (s.window) {
+            EXPECT_NEAR(value("hsi_kt7m", dme_units, 1), s.units, 1e-9);
+        }
     }
     // DME 2 without its radio bus: behind the shutter.
     click_at(dme_selector);
@@ -388,7 +390,9 @@ TEST_F(Hsi, RmiNeedles) {
         set("adf1_bearing", c.bearing);
         frames(1);
         EXPECT_EQ(state("rmi_nav1_needle"), c.needle);
-        if (c.station_flags == 0) EXPECT_EQ(state("adf1_needle"), c.needle);
+        if (c.station_flags == 0) {
+            EXPECT_EQ(state("adf1_needle"), c.needle);
+        }
     }
     power(true);
     set("heading", 270.0);
