@@ -6,8 +6,6 @@
 namespace kt7m::gauges {
 
 // gauge, width (mm), callback, help id, background bitmap, background flags
-KT7M_PENDING_GAUGE(gpws_kt7m, 107, not_built_yet, 0, 0x3570, 0x2)
-KT7M_PENDING_GAUGE(gpws_ind_kt7m, 56, not_built_yet, 0, 0x3630, 0x1)
 KT7M_PENDING_GAUGE(failures_kt7m, 1179, not_built_yet, 0, 0x6080, 0x5)
 
 }  // namespace kt7m::gauges
