@@ -487,11 +487,7 @@ void update(const Gauge& g) {
     run_axis<pitch_topple, pitch_erect>({adi_pitch_display, adi_pitch_toppled}, gyro, pitch);
 
     show_flags(g);
-    const bool night = on(night_lighting);
-    g.show(face_night, night);
-    g.show(index_night, night);
-    g.show(face_day, !night);
-    g.show(index_day, !night);
+    show_day_night(g, on(night_lighting), face_day, index_day, face_night, index_night);
 }
 
 }  // namespace

@@ -29,11 +29,7 @@ constinit auto mouse = mouse_areas(area(0, 0, 29, 37, cursor::down, click::left_
                                    area(58, 0, 29, 37, cursor::up, click::left_repeat, on_click<trim_up>));
 
 void update(const Gauge& g) {
-    const bool night = fd_night_images();
-    g.show(face_day, !night);
-    g.show(legend_day, !night);
-    g.show(face_night, night);
-    g.show(legend_night, night);
+    show_day_night(g, fd_night_images(), face_day, legend_day, face_night, legend_night);
 }
 
 }  // namespace

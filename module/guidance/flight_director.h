@@ -2,6 +2,7 @@
 // the TRIM pitch reference. fdsw_kt7m owns them.
 #pragma once
 
+#include "framework/gauge.h"
 #include "framework/state.h"
 
 #define FD_CONTROLS_STATE(X)  \
@@ -15,4 +16,12 @@ inline constexpr u8 fd_sb = 0, fd_bl = 1, fd_fi = 2, fd_vor_loc = 3, fd_app = 4;
 
 // The selector, trim and standby horizon light up at night only with their supply.
 bool fd_night_images();
+
+// Two day pictures give way to their two night ones.
+inline void show_day_night(const Gauge& g, bool night, int day_a, int day_b, int night_a, int night_b) {
+    g.show(day_a, !night);
+    g.show(day_b, !night);
+    g.show(night_a, night);
+    g.show(night_b, night);
+}
 }  // namespace kt7m::guidance

@@ -68,11 +68,7 @@ void update(const Gauge& g) {
     run_axis<pitch_topple, pitch_erect>({stby_pitch_display, stby_pitch_toppled}, supplied,
                                         host::read(hostvar::pitch_attitude));
 
-    const bool night = fd_night_images();
-    g.show(knob_day, !night);
-    g.show(index_day, !night);
-    g.show(knob_night, night);
-    g.show(index_night, night);
+    show_day_night(g, fd_night_images(), knob_day, index_day, knob_night, index_night);
 }
 
 }  // namespace
