@@ -4,6 +4,7 @@
 // flies, and runs the attitude sphere, which topples without the TADG. fdadimini_kt7m, for
 // another panel window, draws the same variables and shows the flags the first decided.
 #include <cmath>
+#include <utility>
 
 #include "framework/aircraft_state.h"
 #include "framework/gauge.h"
