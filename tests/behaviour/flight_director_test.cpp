@@ -92,14 +92,14 @@ TEST_F(FlightDirector, InterceptAngleAndVorHeadingByDeviation) {
     // No wind: the corrected course is the course, 90.
     set("ground_velocity_x", 0.0);
     set("ground_velocity_z", 0.0);
-    set("dme_distance", 300.0);  // W0 20, W1 6.67, W2 4.44, W3 2.96
+    set("dme_distance", 180.0);  // W0 12, W1 4, W2 2.67, W3 1.78
     struct Case {
         double deviation;
         int angle;
         unsigned heading;
     } cases[] = {
-        {20.0, 20, 110},  {-20.0, 20, 70},  {20.0 / 3, 15, 105}, {5.0, 15, 105}, {-4.0, 10, 80},
-        {20.5, 0, 90},    {0.0, 0, 90},     {nan, 0, 90},
+        {12.0, 20, 110},  {-12.0, 20, 70},  {4.0, 15, 105}, {3.0, 15, 105}, {-2.0, 10, 80},
+        {12.5, 0, 90},    {0.0, 0, 90},     {nan, 0, 90},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.deviation);
@@ -110,7 +110,7 @@ TEST_F(FlightDirector, InterceptAngleAndVorHeadingByDeviation) {
     }
     // Turning 20 degrees is a step: the autopilot is told a correction runs, until the
     // distance goes.
-    set("nav1_cdi_needle", 20.0);
+    set("nav1_cdi_needle", 12.0);
     frames(1);
     EXPECT_EQ(state("fd_vor_step"), 25);
     EXPECT_EQ(state("fd_vor_correcting"), 1);
