@@ -2,6 +2,8 @@
 // vent, its AIR COND VALVE switch driving the air-conditioning supply valve, the bleed
 // manifold pressure and duct temperature dials and the two test lights. The right panel
 // is the mirror of the left, with the right engine's variables.
+#include <cmath>
+
 #include "air/bleed_air.h"
 #include "framework/aircraft_state.h"
 #include "framework/gauge.h"

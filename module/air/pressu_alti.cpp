@@ -1,6 +1,8 @@
 // The cabin altimeter and differential pressure dial. Its gauge runs the cabin altitude:
 // pressurizing in flight the cabin moves at the cabin rate, on the ground or without
 // supply it returns to the aircraft's altitude, and an open door equalises it at once.
+#include <cmath>
+
 #include "air/bleed_air.h"
 #include "framework/gauge.h"
 #include "framework/host_services.h"

@@ -1,6 +1,8 @@
 // CABIN PRESSURE CONTROL: the selected cabin altitude and rate, and the barometric knob.
 // A click on either of the outer knobs shows its scale magnified for 50 ticks after the
 // last click.
+#include <cmath>
+
 #include "air/bleed_air.h"
 #include "framework/gauge.h"
 #include "framework/host_services.h"

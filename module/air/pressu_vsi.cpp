@@ -1,5 +1,7 @@
 // The cabin rate of climb dial. Its gauge runs the pressurization regime, decided again
 // every 36 ticks while the differential is outside its normal band, and the cabin rate.
+#include <cmath>
+
 #include "air/bleed_air.h"
 #include "framework/gauge.h"
 #include "framework/host_services.h"
