@@ -6,6 +6,7 @@
 // "GONGMONO", turns to 2 and leaves its code in gong_current until the source gives it
 // back once its warning has ended. Without the essential bus no gong sounds, and the
 // requests wait for the power to return.
+#include "air/bleed_air.h"
 #include "framework/aircraft_state.h"
 #include "framework/gauge.h"
 #include "framework/host_services.h"
@@ -102,10 +103,8 @@ void ring_fire_bell() {
     }
 }
 
-// Whether the air conditioning runs: an engine bleed valve fully open and open. The bleed
-// valves are not built yet, so for now the air conditioning never runs; this is the one
-// place to answer from their state once they are.
-bool air_conditioning_running() { return false; }
+// Whether the air conditioning runs: an engine's supply valve fully open on its open bleed.
+bool air_conditioning_running() { return bleed_air::air_conditioning_blowing(); }
 
 void air_conditioning_sounds() {
     const i32 now = to_int<i32>(host::read(hostvar::tick18));
