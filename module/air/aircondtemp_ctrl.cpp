@@ -96,11 +96,14 @@ constinit auto mouse = mouse_areas(
 
 // ---- Per frame -------------------------------------------------------------------------
 
+// Beyond this the 32-bit temperatures would no longer hold a value.
+inline constexpr double temperature_limit = 1e30;
+
 // Toward `target` by `step`, taking it once within `band` (inclusive). A value that is no
-// number (or a target that is none) is not carried forward: the value takes the target,
-// or stays where it is.
+// number is not carried forward but takes the target; a target that is none (or lies
+// past anything a temperature can be) leaves the value where it stands.
 void approach(f32& value, double target, double step, double band) {
-    if (!std::isfinite(target)) return;
+    if (!std::isfinite(target) || std::fabs(target) > temperature_limit) return;
     const double v = value;
     if (!std::isfinite(v) || std::fabs(v - target) <= band)
         value = static_cast<f32>(target);
@@ -112,7 +115,7 @@ void approach(f32& value, double target, double step, double band) {
 // to infinity.
 void drift(f32& value, double step) {
     const double next = static_cast<double>(value) + step;
-    if (std::isfinite(next) && std::fabs(next) < 1e30) value = static_cast<f32>(next);
+    if (std::isfinite(next) && std::fabs(next) < temperature_limit) value = static_cast<f32>(next);
 }
 
 void run_down(u8& sw) {

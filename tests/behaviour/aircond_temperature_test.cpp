@@ -214,7 +214,7 @@ TEST_F(AircondTemperature, WithoutSupplyBothCabinsDriftToTheOutsideAir) {
     EXPECT_NEAR(state("cabin_temperature"), 15.05, 1e-5);
 
     // An outside temperature the host cannot give leaves the cabins where they are.
-    for (double bad : {nan, std::numeric_limits<double>::infinity()}) {
+    for (double bad : {nan, std::numeric_limits<double>::infinity(), 1e300, -1e300}) {
         set("outside_air_temperature", bad);
         frames(3);
         EXPECT_NEAR(state("cabin_temperature"), 15.05, 1e-5);
