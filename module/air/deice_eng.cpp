@@ -63,23 +63,27 @@ bool bleed_air(const EngineAntiIce& e) {
     return *e.bleed_valve_open == 1 || (*e.n2_above_60 == 1 && *e.switching_valve_open == 1);
 }
 
-// The host's engine anti-ice: on only with the valve open on essential power and bleed
-// air behind it; off whenever the switch is OFF or the power or the air is gone. With the
-// valve still travelling on power, the host is left as it is.
-void drive_host(const EngineAntiIce& e, bool powered) {
+// The engine's anti-ice has its valve fully open on essential power with bleed air behind it.
+bool heating(const EngineAntiIce& e) {
+    return *e.engine_switch == 1 && essential_bus_powered == 1 && *e.engine_valve >= valve_open && bleed_air(e);
+}
+
+// The host's engine anti-ice: on once this engine heats; off when its switch is OFF or the
+// power or the air is gone. With the valve still travelling on power, the host is left as
+// it is. The host's one anti-ice event sets both engines, so a panel switches it off only
+// while the other engine does not heat: otherwise the two panels would turn it on and off
+// in turn, frame after frame.
+void drive_host(const EngineAntiIce& e, const EngineAntiIce& other) {
+    if (*e.engine_switch == 1 && essential_bus_powered == 1 && *e.engine_valve < valve_open) return;
     const double host_on = host::read(*e.host_anti_ice);
-    bool wanted = false;
-    if (*e.engine_switch == 1 && powered) {
-        if (*e.engine_valve < valve_open) return;
-        wanted = bleed_air(e);
-    }
+    const bool wanted = heating(e);
     if (wanted && host_on == 0.0)
         host::send_key_event(key::anti_ice_set, 1);
-    else if (!wanted && host_on == 1.0)
+    else if (!wanted && !heating(other) && host_on == 1.0)
         host::send_key_event(key::anti_ice_set, 0);
 }
 
-template <const EngineAntiIce& E>
+template <const EngineAntiIce& E, const EngineAntiIce& Other>
 void update(const Gauge& g) {
     const bool powered = essential_bus_powered == 1;
     const bool engine_on = *E.engine_switch == 1;
@@ -98,14 +102,17 @@ void update(const Gauge& g) {
         else
             anti_ice::close_by(*E.nacelle_valve, 2);
     }
-    drive_host(E, powered);
+    drive_host(E, Other);
 
     show_contactors(g, {{5, powered && *E.nacelle_valve == 0},
                         {6, powered && *E.nacelle_valve >= valve_open},
                         {7, powered && *E.engine_valve >= valve_open}});
 }
 
+constexpr auto lh_update = on_update<update<lh, rh>>;
+constexpr auto rh_update = on_update<update<rh, lh>>;
+
 }  // namespace
-KT7M_GAUGE(deice_eng_lh_kt7m, 114, lh_chain, lh_mouse, on_update<update<lh>>)
-KT7M_GAUGE(deice_eng_rh_kt7m, 114, rh_chain, rh_mouse, on_update<update<rh>>)
+KT7M_GAUGE(deice_eng_lh_kt7m, 114, lh_chain, lh_mouse, lh_update)
+KT7M_GAUGE(deice_eng_rh_kt7m, 114, rh_chain, rh_mouse, rh_update)
 }  // namespace kt7m::gauges
