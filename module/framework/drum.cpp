@@ -19,7 +19,7 @@ double roll(double& position, long long target, int positions, Wrap wrap_mode) {
     } else if (t == 0 && p < 0.2) {
         p = 0;                                        // snap to zero
     } else if (p < t - 0.2 && p < 0.2 && t > edge) {
-        p = wrap;                                     // 0 to the top: back over the repeated 0
+        p = wrap_mode == Wrap::whole_strip ? n : wrap;  // 0 to the top: back over the repeated 0
     } else if (p < t - 0.2) {
         p += 0.25;                                    // roll up
     } else if (p > t + 0.2 && p > edge && t < 0.2) {

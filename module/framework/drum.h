@@ -33,8 +33,10 @@ constexpr int clamp_target(long long target, int positions) {
 
 // How a drum leaves the top digit for 0. `past_end` rolls on onto the repeated 0 and
 // snaps back to 0 on the next step; `onto_zero` stands on 0 in the step that would pass
-// the repeated 0 (the HSI's COURSE window: 9, 9.25, 9.5, 9.75, 0).
-enum class Wrap { past_end, onto_zero };
+// the repeated 0 (the HSI's COURSE window: 9, 9.25, 9.5, 9.75, 0). `whole_strip` leaves
+// the top digit as `past_end` does, but from 0 to the top starts on the repeated 0 itself,
+// at N rather than N - 0.1 (the SET ALTITUDE window: 10, 9.75, 9.5, 9.25, 9).
+enum class Wrap { past_end, onto_zero, whole_strip };
 
 // One step of the drum toward `target` (clamped onto the strip); returns the new position.
 double roll(double& position, long long target, int positions, Wrap wrap = Wrap::past_end);
@@ -58,6 +60,15 @@ double KT7M_CALL rolling_onto_zero(Element*) {
         return roll(Position, to_int<long long>(Target), Positions, Wrap::onto_zero);
     else
         return roll(Position, static_cast<long long>(Target), Positions, Wrap::onto_zero);
+}
+
+// The same with any way of wrapping.
+template <double& Position, const auto& Target, int Positions, Wrap Mode>
+double KT7M_CALL rolling_with(Element*) {
+    if constexpr (std::is_floating_point_v<std::remove_cvref_t<decltype(Target)>>)
+        return roll(Position, to_int<long long>(Target), Positions, Mode);
+    else
+        return roll(Position, static_cast<long long>(Target), Positions, Mode);
 }
 
 // The drums of a counter that turns like a car's odometer: no rolling, each drum stands
