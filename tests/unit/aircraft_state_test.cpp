@@ -32,7 +32,7 @@ protected:
 };
 
 TEST_F(AircraftState, EveryDocumentedVariableHasItsTypeAndInitialValue) {
-    EXPECT_EQ(std::size(documented), 198u);
+    EXPECT_EQ(std::size(documented), 199u);
     for (const Expected& e : documented) {
         SCOPED_TRACE(e.name);
         auto var = module->state(e.name);
