@@ -43,8 +43,10 @@ namespace {
 
 void BM_UpdateEveryGauge(benchmark::State& state) {
     std::string error;
-    // The recording device: the sound calls are counted in, and no audio library is opened.
-    if (std::getenv("KT7M_AUDIO") == nullptr) setenv("KT7M_AUDIO", "record", 1);
+    // No sound device: what is measured is the gauges' own per-frame path (the recording
+    // device keeps a log of every call, which a real device does not), and no audio library
+    // is opened.
+    if (std::getenv("KT7M_AUDIO") == nullptr) setenv("KT7M_AUDIO", "none", 1);
     const std::uint64_t at_start = allocations.load();
     panelhost::HostModel host;
     auto module = panelhost::ModuleFile::open(KT7M_MODULE_PATH, panelhost::service_table(), &error);
