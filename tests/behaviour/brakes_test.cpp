@@ -39,12 +39,6 @@ protected:
         set_state("standby_battery_bus_powered", 1);
         set("on_ground", 1);
     }
-
-    int count(std::uint32_t id) const {
-        int n = 0;
-        for (const KeyEventSent& k : keys()) n += k.id == id ? 1 : 0;
-        return n;
-    }
 };
 
 // ---- Brake pressure dials ----------------------------------------------------------------

@@ -33,11 +33,6 @@ protected:
         for (const char* g : {mas_sw, bus_bat, bus_gen, commut, tadg}) place(g);
     }
 
-    int count(std::uint32_t id) const {
-        int n = 0;
-        for (const KeyEventSent& k : keys()) n += k.id == id;
-        return n;
-    }
     void engines(double n2) {
         set("eng1_n2", n2);
         set("eng2_n2", n2);

@@ -28,11 +28,6 @@ const double nan = std::numeric_limits<double>::quiet_NaN();
 
 class EngineStart : public HostTest {
 protected:
-    int count(std::uint32_t id) const {
-        int n = 0;
-        for (const KeyEventSent& k : keys()) n += k.id == id;
-        return n;
-    }
     // The essential bus powered and the batteries switched to the starters.
     void start_power() {
         set_state("essential_bus_powered", 1);

@@ -68,10 +68,6 @@ protected:
         set_state("dc_power_available", 1);  // the navigation lights gauge leaves the others alone
     }
 
-    int count(std::uint32_t id) const {
-        return static_cast<int>(std::count_if(keys().begin(), keys().end(), [id](const KeyEventSent& k) { return k.id == id; }));
-    }
-
     // The light events of the last command; toggle_pan_tadg, placed for the sounds, sends
     // the flight controls' events of its own.
     std::vector<std::uint32_t> light_keys() const {
@@ -80,14 +76,6 @@ protected:
             if (std::find(std::begin(light_events), std::end(light_events), k.id) != std::end(light_events))
                 ids.push_back(k.id);
         return ids;
-    }
-
-    std::vector<std::string> played() {
-        std::vector<std::string> names;
-        for (const SoundCall& c : sound_calls(*module_))
-            if (c.kind == kt7m::sound_call::play && sound_name(c.sound)) names.emplace_back(sound_name(c.sound));
-        clear_sound_calls(*module_);
-        return names;
     }
 };
 

@@ -39,12 +39,6 @@ protected:
         set("radio_altitude", 0);
     }
 
-    int count(std::uint32_t id) const {
-        int n = 0;
-        for (const KeyEventSent& k : keys()) n += k.id == id ? 1 : 0;
-        return n;
-    }
-
     double extract() const { return host_.named("gnd_spoilers_extract"); }
 };
 

@@ -49,11 +49,6 @@ protected:
         for (const char* pump : {"aux2", "aux1", "main2", "main1"})
             set_state(std::string(side) + "_" + pump + "_pump_switch", 0);
     }
-    int count(std::uint32_t id) const {
-        int n = 0;
-        for (const KeyEventSent& k : keys()) n += k.id == id;
-        return n;
-    }
     // Engine 1 running at `n2` percent at `feet`.
     void flight(double feet, double n2_1, double n2_2) {
         set("altitude", feet);

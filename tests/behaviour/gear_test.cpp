@@ -46,11 +46,6 @@ protected:
         set("gear_left_position", l);
         set("gear_right_position", r);
     }
-    int count(std::uint32_t id) const {
-        int n = 0;
-        for (const KeyEventSent& k : keys()) n += k.id == id ? 1 : 0;
-        return n;
-    }
     bool horn_looping() const {
         return (sound_state(*module_, sound_index("KLAXONGEAR")) & kt7m::sound_call::looping) != 0;
     }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "catalog.h"
+#include "sound_log.h"
 
 namespace panelhost::testing {
 namespace {
@@ -95,6 +96,20 @@ bool HostTest::sent(std::uint32_t id) const {
     for (const KeyEventSent& k : keys())
         if (k.id == id) return true;
     return false;
+}
+
+int HostTest::count(std::uint32_t id) const {
+    int n = 0;
+    for (const KeyEventSent& k : keys()) n += k.id == id ? 1 : 0;
+    return n;
+}
+
+std::vector<std::string> HostTest::played() {
+    std::vector<std::string> names;
+    for (const SoundCall& c : sound_calls(*module_))
+        if (c.kind == kt7m::sound_call::play && sound_name(c.sound)) names.emplace_back(sound_name(c.sound));
+    clear_sound_calls(*module_);
+    return names;
 }
 
 double HostTest::state(std::string_view name) {

@@ -50,6 +50,11 @@ protected:
     std::string text(std::string_view gauge, int pos);
     const std::vector<KeyEventSent>& keys() const { return host_.log().keys; }
     bool sent(std::uint32_t id) const;
+    // How many times the last command sent the key event.
+    int count(std::uint32_t id) const;
+    // The sounds played since the recording device's log was last cleared, by name; the log
+    // is cleared.
+    std::vector<std::string> played();
     bool window_open(std::uint32_t id) const { return host_.window_open(id); }
     // Aircraft state by name; an unknown name fails the test.
     double state(std::string_view name);

@@ -48,21 +48,6 @@ protected:
         set("on_ground", 1);
     }
 
-    // The names of the sounds played since the log was last cleared.
-    std::vector<std::string> played() {
-        std::vector<std::string> names;
-        for (const SoundCall& c : sound_calls(*module_))
-            if (c.kind == kt7m::sound_call::play && sound_name(c.sound)) names.emplace_back(sound_name(c.sound));
-        clear_sound_calls(*module_);
-        return names;
-    }
-
-    int count(std::uint32_t id) const {
-        int n = 0;
-        for (const KeyEventSent& k : keys()) n += k.id == id ? 1 : 0;
-        return n;
-    }
-
     // Runs n frames, one at a time; the values `name` held after each.
     std::vector<double> trace(const char* name, int n) {
         std::vector<double> seen;

@@ -29,11 +29,6 @@ protected:
         set_state("ac_phase_c_powered", 1);
         set_state("dc_power_available", 1);
     }
-    int count(std::uint32_t id) const {
-        int n = 0;
-        for (const KeyEventSent& k : keys()) n += k.id == id ? 1 : 0;
-        return n;
-    }
     void elapsed(double t) {
         set("elapsed_seconds", t);
         frames(1);

@@ -65,11 +65,6 @@ protected:
 
     kt7m::word klaxon() const { return sound_state(*module_, sound_index("KLAXONCONT")); }
 
-    int count(std::uint32_t id) const {
-        int n = 0;
-        for (const KeyEventSent& k : keys()) n += k.id == id ? 1 : 0;
-        return n;
-    }
     std::vector<std::int32_t> values(std::uint32_t id) const {
         std::vector<std::int32_t> v;
         for (const KeyEventSent& k : keys())
