@@ -44,6 +44,16 @@ struct EnginePump {
     TokenRecord* n2;
 };
 
+// A circuit's pump on one side, from the names its gauge gives that pump's state:
+// KT7M_ENGINE_PUMP(green, left, eng1_n2).
+#define KT7M_ENGINE_PUMP(circuit, side, engine_n2)                                                   \
+    ::kt7m::hydraulics::EnginePump {                                                                 \
+        &circuit##_##side##_pump_pressure, &circuit##_##side##_pump_overshoot,                       \
+            &circuit##_##side##_shutoff_valve, &circuit##_##side##_shutoff_switch,                   \
+            &circuit##_##side##_pump_failed, &circuit##_##side##_damage_deadline,                    \
+            &circuit##_##side##_damage_armed, &::kt7m::hostvar::engine_n2                            \
+    }
+
 // The valve motors run on DC: without it a valve stays where it is. Opening takes a frame
 // of its own (0, then 2 waiting for power, then 1).
 inline void run_shutoff_valve(const EnginePump& p) {

@@ -30,12 +30,8 @@ KT7M_STATE(hydrau_bluepress, HYDRAU_BLUEPRESS_STATE)
 
 constexpr u16 lowest_driving_level = 20;
 
-constexpr EnginePump left_pump{&blue_left_pump_pressure, &blue_left_pump_overshoot, &blue_left_shutoff_valve,
-                               &blue_left_shutoff_switch, &blue_left_pump_failed, &blue_left_damage_deadline,
-                               &blue_left_damage_armed, &hostvar::eng1_n2};
-constexpr EnginePump right_pump{&blue_right_pump_pressure, &blue_right_pump_overshoot, &blue_right_shutoff_valve,
-                                &blue_right_shutoff_switch, &blue_right_pump_failed, &blue_right_damage_deadline,
-                                &blue_right_damage_armed, &hostvar::eng2_n2};
+constexpr EnginePump left_pump = KT7M_ENGINE_PUMP(blue, left, eng1_n2);
+constexpr EnginePump right_pump = KT7M_ENGINE_PUMP(blue, right, eng2_n2);
 
 constinit NonlinearityEntry blue_scale[] = {
     {69, 26, 0}, {86, 70, 1000}, {44, 95, 2000}, {13, 57, 3000}, {44, 20, 4000},

@@ -28,12 +28,8 @@ KT7M_STATE(hydrau_greenpress, HYDRAU_GREENPRESS_STATE)
 
 constexpr u16 lowest_driving_level = 21;
 
-constexpr EnginePump left_pump{&green_left_pump_pressure, &green_left_pump_overshoot, &green_left_shutoff_valve,
-                               &green_left_shutoff_switch, &green_left_pump_failed, &green_left_damage_deadline,
-                               &green_left_damage_armed, &hostvar::eng1_n2};
-constexpr EnginePump right_pump{&green_right_pump_pressure, &green_right_pump_overshoot, &green_right_shutoff_valve,
-                                &green_right_shutoff_switch, &green_right_pump_failed, &green_right_damage_deadline,
-                                &green_right_damage_armed, &hostvar::eng2_n2};
+constexpr EnginePump left_pump = KT7M_ENGINE_PUMP(green, left, eng1_n2);
+constexpr EnginePump right_pump = KT7M_ENGINE_PUMP(green, right, eng2_n2);
 
 constinit NonlinearityEntry green_scale[] = {
     {67, 26, 0}, {83, 69, 1000}, {42, 94, 2000}, {12, 57, 3000}, {43, 21, 4000},
