@@ -377,7 +377,9 @@ void print_summary(Panel& panel, const Placement& placement, const std::string& 
     std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first > b.first : a.second < b.second;
     });
-    std::printf("keys     %zu key events, %zu kinds\n", log.keys.size(), by_id.size());
+    std::printf("keys     %llu key events, %zu kinds", static_cast<unsigned long long>(log.keys_sent()), by_id.size());
+    if (log.keys_dropped > 0) std::printf(" (counted by kind in the first %zu)", log.keys.size());
+    std::printf("\n");
     for (std::size_t i = 0; i < ranked.size() && i < 8; ++i) {
         const KeyEventInfo* info = key_event(ranked[i].second);
         std::printf("         %6d  %s (0x%x)\n", ranked[i].first, info ? info->name : "?",
@@ -385,7 +387,7 @@ void print_summary(Panel& panel, const Placement& placement, const std::string& 
     }
     if (ranked.size() > 8) std::printf("         ... and %zu more kinds\n", ranked.size() - 8);
 
-    std::printf("windows  %zu window commands\n", log.windows.size());
+    std::printf("windows  %llu window commands\n", static_cast<unsigned long long>(log.windows_sent()));
     for (std::size_t i = 0; i < log.windows.size() && i < 8; ++i) {
         const WindowCommand& w = log.windows[i];
         const char* action = w.action == WindowAction::open ? "open"
@@ -393,7 +395,8 @@ void print_summary(Panel& panel, const Placement& placement, const std::string& 
         std::printf("         %s %u%s\n", action, static_cast<unsigned>(w.window),
                     w.from_service ? "" : " (key event)");
     }
-    if (log.windows.size() > 8) std::printf("         ... and %zu more\n", log.windows.size() - 8);
+    if (log.windows_sent() > 8)
+        std::printf("         ... and %llu more\n", static_cast<unsigned long long>(log.windows_sent() - 8));
 
     if (module.probe()) {
         static constexpr const char* interesting[] = {
