@@ -3,7 +3,8 @@
 // pause, run, speed, windows, show, areas, watch, unwatch, status). The cockpit's clock
 // runs in the background, in real time times the speed: whoever drives the console tells
 // it how much real time has passed (elapse), so tests can drive it with a clock of their
-// own. Nothing typed here reads or writes a file.
+// own. Nothing typed here reads a file; the only file written is a `snapshot`, by a bare
+// file name into the snapshot directory.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "panel_config.h"
 #include "scenario.h"
 #include "scenario_parse.h"
+#include "snapshot.h"
 
 namespace panelhost {
 
@@ -25,6 +27,7 @@ struct ConsoleOptions {
     bool prompt = false;                  // print "> " before each line (a terminal)
     bool running = true;                  // the clock runs from the start
     double speed = 1.0;
+    Snapshots* snapshots = nullptr;       // `snapshot` lines; null: not offered
 };
 
 class Console {

@@ -18,6 +18,9 @@ namespace {
 // What shows where no gauge is, and where a gauge's background picture is missing.
 constexpr double backdrop_rgb[3] = {0.11, 0.11, 0.12};
 constexpr double missing_fill_rgb[3] = {0.20, 0.20, 0.22};
+// Without its picture a gauge's height is a guess (its width), so boxes may overlap:
+// translucent, they hide nothing.
+constexpr double missing_fill_alpha = 0.5;
 constexpr double missing_edge_rgb[3] = {0.42, 0.42, 0.45};
 constexpr double missing_label_rgb[3] = {0.65, 0.65, 0.68};
 constexpr double missing_label_px = 10.0;
@@ -196,7 +199,7 @@ struct Renderer::Impl {
 
     void draw_missing_background(cairo_t* cr, const GaugeRect& r) {
         set_rgb(cr, missing_fill_rgb);
-        cairo_paint(cr);
+        cairo_paint_with_alpha(cr, missing_fill_alpha);
         cairo_rectangle(cr, 0.5, 0.5, std::max(r.gauge_width - 1, 0), std::max(r.gauge_height - 1, 0));
         set_rgb(cr, missing_edge_rgb);
         cairo_set_line_width(cr, 1.0);

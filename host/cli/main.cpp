@@ -32,7 +32,9 @@
 #include "panel_config.h"
 #include "scenario.h"
 #include "scenario_parse.h"
+#include "snapshot.h"
 #include "sound_log.h"
+#include "window_layout.h"
 
 namespace {
 
@@ -47,6 +49,7 @@ constexpr const char usage_text[] =
     "usage: panelhost [--module FILE] [--panel FILE] [--interactive | --script FILE |\n"
     "                 --frames N] [--watch VAR,...] [--trace FILE] [--passive]\n"
     "                 [--list WHAT] [--audio sdl|none|record[:FILE]]\n"
+    "                 [--snapshot DIR] [--scale X]\n"
     "\n"
     "  --module FILE    the gauge module (default: kt7mpnl1-probe.gau beside panelhost,\n"
     "                   else kt7mpnl1.gau)\n"
@@ -66,6 +69,11 @@ constexpr const char usage_text[] =
     "                   (the recording device, which scenario scripts check sounds on;\n"
     "                   record:FILE also writes what it mixed to a WAV file). Default:\n"
     "                   KT7M_AUDIO, else record with --script and sdl otherwise\n"
+    "  --snapshot DIR   after the run, one PNG per open window in DIR (made when\n"
+    "                   missing); in the console, where `snapshot` writes its files\n"
+    "                   (default there: the current directory)\n"
+    "  --scale X        size of the pictures, 0.1 to 8 (default 1: one window pixel per\n"
+    "                   panel.cfg unit)\n"
     "  --list WHAT      gauges, state, tokens or keys, then exit\n"
     "  --help           this text\n"
     "\n"
@@ -74,8 +82,9 @@ constexpr const char usage_text[] =
     "Exit status: 0 ok, 1 an expectation failed, 2 a script or usage error.\n";
 
 struct Args {
-    std::optional<std::string> module, panel, script, trace, list, audio;
+    std::optional<std::string> module, panel, script, trace, list, audio, snapshot;
     std::optional<int> frames;
+    std::optional<double> scale;
     std::vector<std::string> watch;
     bool passive = false;
     bool interactive = false;
@@ -133,7 +142,8 @@ std::string parse_args(int argc, char** argv, Args& args) {
         else if (arg == "--trace") target = &args.trace;
         else if (arg == "--list") target = &args.list;
         else if (arg == "--audio") target = &args.audio;
-        else if (arg != "--frames" && arg != "--watch") {
+        else if (arg == "--snapshot") target = &args.snapshot;
+        else if (arg != "--frames" && arg != "--watch" && arg != "--scale") {
             return arg.starts_with("-") ? "unknown option " + arg : "unexpected argument " + arg;
         }
         const auto v = value();
@@ -145,6 +155,13 @@ std::string parse_args(int argc, char** argv, Args& args) {
             const auto n = script::parse_integer(*v, 0, 0x7fffffff, "the count");
             if (!n) return "--frames: " + n.error;
             args.frames = static_cast<int>(n.value);
+        } else if (arg == "--scale") {
+            const auto x = script::parse_number(*v);
+            if (!x) return "--scale: " + x.error;
+            if (!(x.value >= min_draw_scale && x.value <= max_draw_scale))
+                return "--scale takes a factor from " + script::format_number(min_draw_scale) + " to " +
+                       script::format_number(max_draw_scale) + ", not " + *v;
+            args.scale = x.value;
         } else {
             std::stringstream list(*v);
             std::string name;
@@ -158,6 +175,7 @@ std::string parse_args(int argc, char** argv, Args& args) {
         *args.list != "keys")
         return "--list takes gauges, state, tokens or keys, not " + *args.list;
     if (args.list && (args.script || args.frames)) return "--list goes with neither --script nor --frames";
+    if (args.list && (args.snapshot || args.scale)) return "--list goes with neither --snapshot nor --scale";
     if (args.script && args.frames) return "--script and --frames do not go together";
     if (args.interactive && (args.script || args.frames || args.list || args.trace))
         return "--interactive goes with none of --script, --frames, --list and --trace";
@@ -474,10 +492,23 @@ int run(int argc, char** argv) {
     }
     host.set_passive(args.passive);
 
+    // The pictures, for snapshots. A module without them draws dark boxes; a damaged
+    // table is reported and drawn the same way.
+    std::string bitmap_error;
+    std::optional<BitmapSet> bitmaps;
+    if (Snapshots::available()) {
+        bitmaps = BitmapSet::from_module_file(module_path, &bitmap_error);
+        if (!bitmaps) std::cerr << "panelhost: warning: " << module_path << ": " << bitmap_error << '\n';
+    }
+    Snapshots snapshots(panel, placement.config, bitmaps ? std::move(*bitmaps) : BitmapSet{}, args.scale.value_or(1.0));
+    if (args.snapshot && !interactive && !Snapshots::available()) return error(Snapshots::unavailable_reason());
+
     if (interactive) {
         ConsoleOptions console_options;
         console_options.config = placement.config;
         console_options.prompt = stdin_is_terminal();
+        snapshots.bare_names_in(args.snapshot.value_or(""));
+        console_options.snapshots = &snapshots;
         Console console(panel, std::cout, console_options);
         console.greet();
         if (!args.watch.empty()) console.watch(args.watch);
@@ -505,6 +536,16 @@ int run(int argc, char** argv) {
     options.watch = args.watch;
     options.trace = trace;
     options.out = &std::cout;
+    options.snapshots = &snapshots;
+    // After a run: the open windows as pictures.
+    const auto write_snapshots = [&]() -> bool {
+        if (!args.snapshot) return true;
+        std::string why;
+        const std::vector<std::string> files = snapshots.write_open_windows(*args.snapshot, &why);
+        for (const std::string& f : files) std::cout << "snapshot " << f << '\n';
+        if (!why.empty()) std::cerr << "panelhost: snapshot: " << why << '\n';
+        return why.empty();
+    };
 
     if (args.script) {
         std::ifstream in(*args.script, std::ios::binary);
@@ -512,9 +553,10 @@ int run(int argc, char** argv) {
         std::ostringstream text;
         text << in.rdbuf();
         const ScenarioStatus status = run_scenario(text.str(), *args.script, panel, options);
+        const bool written = status == ScenarioStatus::script_error || write_snapshots();
         std::cout.flush();
         if (trace_file.is_open()) trace_file.close();
-        return static_cast<int>(status);
+        return written ? static_cast<int>(status) : status_usage;
     }
 
     const int updates = args.frames ? *args.frames : demo_updates;
@@ -522,7 +564,7 @@ int run(int argc, char** argv) {
         run_scenario("frames " + std::to_string(updates), "panelhost", panel, options);
     if (status != ScenarioStatus::passed) return static_cast<int>(status);
     print_summary(panel, placement, panel_path, updates, args.watch);
-    return status_ok;
+    return write_snapshots() ? status_ok : status_usage;
 }
 
 }  // namespace
