@@ -65,12 +65,22 @@ cairo_surface_t* surface_for(Image& image) {
                                                image.width * static_cast<int>(sizeof(std::uint32_t)));
 }
 
-Image blank(int width, int height) {
-    Image image;
-    if (!drawable_size(width, height)) return image;
+// Sizes the image; the pixels are left as they are when the size is right already.
+void size_image(Image& image, int width, int height) {
+    if (!drawable_size(width, height)) {
+        image = Image{};
+        return;
+    }
+    const std::size_t n = static_cast<std::size_t>(width) * height;
+    if (image.width == width && image.height == height && image.argb.size() == n) return;
     image.width = width;
     image.height = height;
-    image.argb.assign(static_cast<std::size_t>(width) * height, 0);
+    image.argb.assign(n, 0);
+}
+
+Image blank(int width, int height) {
+    Image image;
+    size_image(image, width, height);
     return image;
 }
 
@@ -265,16 +275,21 @@ Renderer::Renderer(const BitmapSet& bitmaps) : bitmaps_(bitmaps), impl_(std::mak
 Renderer::~Renderer() = default;
 
 Image Renderer::draw_window(Panel& panel, const PanelWindow& window, double scale) {
+    Image image;
+    draw_window(panel, window, scale, image);
+    return image;
+}
+
+void Renderer::draw_window(Panel& panel, const PanelWindow& window, double scale, Image& into) {
     const WindowLayout layout = layout_window(panel, window, bitmaps_, scale);
-    Image image = blank(layout.width, layout.height);
-    if (image.argb.empty()) return image;
-    cairo_surface_t* surface = surface_for(image);
+    size_image(into, layout.width, layout.height);
+    if (into.argb.empty()) return;
+    cairo_surface_t* surface = surface_for(into);
     cairo_t* cr = cairo_create(surface);
     impl_->draw_window(cr, layout, 0, 0, layout.width, layout.height);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     cairo_surface_destroy(surface);
-    return image;
 }
 
 Image Renderer::draw_gauge(Panel&, Instance& instance, double scale) {
