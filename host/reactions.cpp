@@ -234,7 +234,7 @@ void act(const Reaction& r, HostModel& host, std::uint32_t value) {
 // host is passive: they change no host variable.
 void window_command(HostModel& host, WindowAction action, std::uint32_t window) {
     WindowCommand command{action, window, false};
-    host.log().windows.push_back(command);
+    host.log_window(command);
     host.apply(command);
 }
 
