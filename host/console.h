@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,12 @@ struct ConsoleOptions {
     bool prompt = false;                  // print "> " before each line (a terminal)
     bool running = true;                  // the clock runs from the start
     double speed = 1.0;
+    // Held around every line and every elapse: others (the web server's threads) share
+    // the panel through it. Null: the console has the panel to itself.
+    std::mutex* lock = nullptr;
+    // Starts the web server on "[ADDR:]PORT" for the `serve` command; returns the line to
+    // print (the address, or what went wrong). Empty: the console has no `serve`.
+    std::function<std::string(const std::string& address)> serve;
 };
 
 class Console {
@@ -53,6 +60,12 @@ public:
 
     bool running() const { return running_; }
     double speed() const { return speed_; }
+    // What pause, run and speed do, for other controls of the same clock (the web page).
+    // set_speed refuses a factor outside min_speed..max_speed (and NaN).
+    void set_running(bool running);
+    bool set_speed(double speed);
+    // The simulated time as the console prints it: "12.50 s (225 updates)".
+    std::string time_text() const;
 
     // Adds variables to the watch list, as `watch` does; returns false if one was unknown.
     bool watch(const std::vector<std::string>& names);
@@ -81,7 +94,8 @@ private:
     bool report_watches();  // true when it printed
     Instance* instance(const std::string& gauge);
     std::string window_label(std::uint32_t ident) const;
-    std::string time_text() const;
+    Next execute_locked(std::string_view line);
+    int elapse_locked(double real_seconds);
     void error(const std::string& reason);
 
     Panel& panel_;
