@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "element_geometry.h"
 #include "tokens.h"
 
 namespace panelhost {
@@ -124,9 +125,12 @@ Instance* Panel::place(std::string_view gauge, std::uint32_t window, int x, int 
 
     // Everything the drawing pass writes is sized now, so that updates do not allocate.
     inst.drawn_.resize(inst.elements_.size());
+    inst.table_angles_.resize(inst.elements_.size());
     for (std::size_t k = 0; k < inst.elements_.size(); ++k) {
         const kt7m::Element& e = *inst.elements_[k];
         if (e.header.kind == kt7m::ElementKind::string) inst.drawn_[k].text.reserve(e.tail.string.text_capacity);
+        if (e.header.kind == kt7m::ElementKind::needle)
+            inst.table_angles_[k] = table_angles(e.tail.needle, e.header.x, e.header.y);
     }
 
     instances_.push_back(std::move(owned));
@@ -143,9 +147,15 @@ std::vector<PanelConfigError> Panel::place_all(const PanelConfig& config, std::s
         if (w.ident != 0) host_.set_window(w.ident, w.visible);
         for (const GaugePlacement& g : w.gauges) {
             if (module_key(g.module) != wanted) continue;  // another module's gauge
-            if (!place(g.gauge, w.ident, g.x, g.y))
+            Instance* inst = place(g.gauge, w.ident, g.x, g.y);
+            if (!inst) {
                 errors.push_back({g.line, "module " + std::string(module_name) + " has no gauge named \"" +
                                               g.gauge + "\" (" + w.section + ")"});
+                continue;
+            }
+            inst->placed_w_ = g.w;
+            inst->placed_h_ = g.h;
+            inst->section_ = w.section;
         }
     }
     return errors;
@@ -248,6 +258,13 @@ void Panel::draw(Instance& inst) {
                 d.values[i] = source_value;
                 d.has_value[i] = true;
             }
+        }
+        if (e->header.kind == kt7m::ElementKind::needle) {
+            const kt7m::NeedleTail& n = e->tail.needle;
+            const std::vector<double>& angles = inst.table_angles_[k];
+            const double target = needle_target(angles, n, d.has_value[0] ? d.values[0] : 0.0);
+            d.angle = d.angle_set ? step_needle(d.angle, target, n.max_degrees, !angles.empty()) : target;
+            d.angle_set = true;
         }
         if (e->header.kind == kt7m::ElementKind::string) {
             const kt7m::StringTail& s = e->tail.string;

@@ -31,6 +31,10 @@ struct DrawnElement {
     double values[3] = {};     // per axis: callback result, else the source's value
     bool has_value[3] = {};
     std::string text;          // string elements
+    // Needles: the angle drawn (degrees, clockwise on screen, 0 along +x). It follows the
+    // value at most max_degrees per update; the first pass after placing jumps to it.
+    double angle = 0.0;
+    bool angle_set = false;
 };
 
 class Instance {
@@ -40,6 +44,11 @@ public:
     std::uint32_t window() const { return window_; }
     int x() const { return x_; }
     int y() const { return y_; }
+    // The placement's width and height as panel.cfg gives them (either may be absent), and
+    // the section of the window it sits in ("Window00"; empty when placed by hand).
+    std::optional<int> placed_width() const { return placed_w_; }
+    std::optional<int> placed_height() const { return placed_h_; }
+    const std::string& section() const { return section_; }
 
     int size() const { return static_cast<int>(elements_.size()); }
     // The instance's element at chain position k (tree order), or null.
@@ -56,8 +65,11 @@ private:
     std::vector<std::unique_ptr<char[]>> texts_;
     kt7m::Element* element_list_[2] = {nullptr, nullptr};
     std::vector<DrawnElement> drawn_;
+    std::vector<std::vector<double>> table_angles_;  // per position: a needle's unwrapped table
     std::uint32_t window_ = 0;
     int x_ = 0, y_ = 0;
+    std::optional<int> placed_w_, placed_h_;
+    std::string section_;
 };
 
 enum class MouseButton { left, right, over };
