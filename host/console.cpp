@@ -33,7 +33,6 @@ constexpr const char help_lines[] =
     "  areas GAUGE          the gauge's mouse areas and a click line for each\n"
     "  watch [VAR...]       print the variables when they change; alone, the list\n"
     "  unwatch [VAR...]     stop watching them (alone: all)\n"
-    "  serve [ADDR:]PORT    the cockpit in a browser at http://ADDR:PORT/ (127.0.0.1 unless ADDR is given)\n"
     "Every other line is a scenario command, run at once:\n"
     "  frames N | seconds S | click GAUGE X Y [right|over] [hold N]\n"
     "  set NAME|TOKEN VALUE | state NAME VALUE | named \"NAME\" VALUE | expr \"(A:...)\" VALUE\n"
@@ -368,7 +367,11 @@ double Console::until_next_update() const {
     return std::clamp(left, 0.0, watch_interval);
 }
 
-void Console::help() { out_ << help_lines; }
+void Console::help() {
+    out_ << help_lines;
+    if (options_.serve)
+        out_ << "Also: serve [ADDR:]PORT  the cockpit in a browser at http://ADDR:PORT/ (127.0.0.1 unless ADDR is given)\n";
+}
 
 Instance* Console::instance(const std::string& gauge) {
     kt7m::GaugeRecord* record = panel_.module().gauge(gauge);

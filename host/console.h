@@ -6,6 +6,7 @@
 // own. Nothing typed here reads or writes a file.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -115,6 +116,10 @@ private:
 // commands. The fallback where input cannot be waited on with a timeout.
 // `now` gives real time in seconds (a steady clock when empty).
 int run_console(Console& console, std::istream& in, const std::function<double()>& now = {});
+
+// Runs the cockpit's clock with no input at all until `stop` becomes true (a signal);
+// returns 0.
+int run_console_until(Console& console, const std::atomic<bool>& stop, const std::function<double()>& now = {});
 
 #if !defined(_WIN32)
 // Reads lines from the file descriptor with poll(), so the cockpit runs in real time while

@@ -322,6 +322,11 @@ ClickResult Panel::click(Instance& inst, int x, int y, MouseButton button, int h
     return result;
 }
 
+const kt7m::MouseArea* Panel::area_at(Instance& inst, int x, int y, MouseButton button) const {
+    int index = -1;
+    return find_area(inst, x, y, button_flag(button), index);
+}
+
 ClickResult Panel::press(Instance& inst, int x, int y) {
     held_.reset();
     ClickResult result;

@@ -127,6 +127,8 @@ public:
     // before every later update until release(). Held across N updates that makes N
     // calls, as `hold N` does. Another press replaces a held one.
     ClickResult press(Instance& instance, int x, int y);
+    // The area a click of that button at the point would reach, or null.
+    const kt7m::MouseArea* area_at(Instance& instance, int x, int y, MouseButton button) const;
     void release() { held_.reset(); }
     bool holding() const { return held_.has_value(); }
 
