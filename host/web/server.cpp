@@ -60,12 +60,8 @@ void answer(httplib::Response& res, int status, const std::string& json) {
     res.set_header("Cache-Control", "no-store");
 }
 
-// Our own refusals carry this header, so the library's error page leaves them alone.
-constexpr const char our_error[] = "X-Cockpit-Error";
-
 void fail(httplib::Response& res, int status, const std::string& reason) {
     answer(res, status, "{\"error\":" + json_string(reason) + "}");
-    res.set_header(our_error, "1");
 }
 
 // A request parameter that must be there, or the empty optional (and a 400 already set).
@@ -621,9 +617,6 @@ struct Server::Impl {
 
         http.set_pre_routing_handler([this](const httplib::Request& q, httplib::Response& r) {
             return allowed(q, r) ? httplib::Server::HandlerResponse::Unhandled : httplib::Server::HandlerResponse::Handled;
-        });
-        http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-            if (!res.has_header(our_error)) fail(res, res.status, res.status == 404 ? "no such page" : "bad request");
         });
         http.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
             fail(res, 500, "the server failed on this request");

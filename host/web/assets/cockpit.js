@@ -49,6 +49,7 @@ function showWindows(list) {
     if (w.open && !have) openCard(w);
     if (!w.open && have) {
       have.card.remove();
+      if (have.url) URL.revokeObjectURL(have.url);
       cockpit.cards.delete(w.key);
     }
   }
@@ -75,13 +76,11 @@ function openCard(w) {
   head.append(document.createTextNode(w.title || w.key), ident, close);
   const img = document.createElement("img");
   img.alt = w.title || w.key;
-  img.width = Math.round(w.width * zoom());
+  size(img, w);
   img.draggable = false;
   card.append(head, img);
-  const c = { card, img, window: w, areas: null, version: -1, loading: false, wanted: null };
+  const c = { card, img, window: w, areas: null, version: -1, loading: false, wanted: null, url: null };
   cockpit.cards.set(w.key, c);
-  img.addEventListener("load", () => { c.loading = false; loadNext(c); });
-  img.addEventListener("error", () => { c.loading = false; });
   fetch("/api/areas?window=" + encodeURIComponent(w.key)).then((r) => r.json()).then((a) => { c.areas = a; });
   wireMouse(c);
   // The newest picture at once; the stream keeps it fresh.
@@ -89,14 +88,29 @@ function openCard(w) {
   loadNext(c);
 }
 
-// One picture loads at a time per window; a newer one asked for meanwhile loads next.
+// One picture loads at a time per window; a newer one asked for meanwhile loads next. It
+// is fetched whole before it replaces the one shown, so the picture never blinks.
 function loadNext(c) {
   if (c.loading || c.wanted === null) return;
-  const v = c.wanted;
   c.wanted = null;
   c.loading = true;
-  c.version = v;
-  c.img.src = "/api/frame?window=" + encodeURIComponent(c.window.key) + "&v=" + v + "&t=" + Date.now();
+  fetch("/api/frame?window=" + encodeURIComponent(c.window.key), { cache: "no-store" })
+    .then((r) => {
+      if (!r.ok) throw new Error("no picture");
+      const version = parseInt(r.headers.get("X-Frame-Version") || "0", 10);
+      return r.blob().then((b) => ({ b, version }));
+    })
+    .then(({ b, version }) => {
+      const url = URL.createObjectURL(b);
+      const old = c.url;
+      c.url = url;
+      c.img.src = url;
+      c.img.dataset.version = String(version);
+      c.version = version;
+      if (old) URL.revokeObjectURL(old);
+    })
+    .catch(() => {})
+    .finally(() => { c.loading = false; loadNext(c); });
 }
 
 function frameArrived(f) {
@@ -108,13 +122,19 @@ function frameArrived(f) {
 
 // ---- Mouse -----------------------------------------------------------------------------
 
+// The picture's place on the page stays put whatever is loading.
+function size(img, w) {
+  img.width = Math.round(w.width * zoom());
+  img.height = Math.round(w.height * zoom());
+}
+
 function zoom() { return parseFloat(document.getElementById("zoom").value) || 1; }
 
 // The point of the event in picture pixels.
 function picturePoint(c, e) {
   const r = c.img.getBoundingClientRect();
-  const sx = (c.img.naturalWidth || c.window.width) / r.width;
-  const sy = (c.img.naturalHeight || c.window.height) / r.height;
+  const sx = c.window.width / r.width;
+  const sy = c.window.height / r.height;
   return { x: (e.clientX - r.left) * sx, y: (e.clientY - r.top) * sy };
 }
 
@@ -243,7 +263,7 @@ document.getElementById("run").addEventListener("click", () => post("/api/clock"
 document.getElementById("speed").addEventListener("change", (e) =>
   post("/api/clock", { speed: e.target.value }).then((s) => { if (s.time !== undefined) showStatus(s); }));
 document.getElementById("zoom").addEventListener("input", () => {
-  for (const c of cockpit.cards.values()) c.img.width = Math.round(c.window.width * zoom());
+  for (const c of cockpit.cards.values()) size(c.img, c.window);
 });
 
 // ---- The live stream -------------------------------------------------------------------
