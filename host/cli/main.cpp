@@ -79,7 +79,7 @@ constexpr const char usage_text[] =
     "                   127.0.0.1 unless given; port 0 takes a free one), running in\n"
     "                   real time; with the console when it is interactive, else until\n"
     "                   interrupted (Ctrl-C, SIGTERM)\n"
-    "  --list WHAT      gauges, state, tokens or keys, then exit\n"
+    "  --list WHAT      gauges, state, tokens, keys or bitmaps, then exit\n"
     "  --help           this text\n"
     "\n"
     "Otherwise, with neither --script nor --frames, runs the cockpit for 5 seconds (90\n"
@@ -169,8 +169,8 @@ std::string parse_args(int argc, char** argv, Args& args) {
         }
     }
     if (args.list && *args.list != "gauges" && *args.list != "state" && *args.list != "tokens" &&
-        *args.list != "keys")
-        return "--list takes gauges, state, tokens or keys, not " + *args.list;
+        *args.list != "keys" && *args.list != "bitmaps")
+        return "--list takes gauges, state, tokens, keys or bitmaps, not " + *args.list;
     if (args.list && (args.script || args.frames)) return "--list goes with neither --script nor --frames";
     if (args.script && args.frames) return "--script and --frames do not go together";
     if (args.interactive && (args.script || args.frames || args.list || args.trace))
@@ -284,6 +284,17 @@ int list_state(const ModuleFile& module) {
         std::printf("%-36s %-4s %14s %14s  %s\n", s.var->name, s.type_name(),
                     script::format_number(s.var->initial).c_str(), script::format_number(s.get()).c_str(),
                     s.owner ? s.owner : "?");
+    return status_ok;
+}
+
+// The pictures the module file carries, read from the file as the host reads them.
+int list_bitmaps(const std::string& module_path) {
+    std::string why;
+    const auto set = BitmapSet::from_module_file(module_path, &why);
+    if (!set) return error(module_path + ": " + why);
+    std::printf("%-8s %s\n", "id", "size");
+    for (const auto& [id, b] : set->all()) std::printf("0x%-6x %dx%d\n", static_cast<unsigned>(id), b.width, b.height);
+    std::printf("%zu pictures\n", set->size());
     return status_ok;
 }
 
@@ -522,6 +533,7 @@ int run(int argc, char** argv) {
         return status_ok;
     }
     if (args.list == "state") return list_state(*module);
+    if (args.list == "bitmaps") return list_bitmaps(module_path);
 
     const bool interactive =
         args.interactive || (!args.script && !args.frames && !args.trace && stdin_is_terminal());
