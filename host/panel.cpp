@@ -172,6 +172,15 @@ void Panel::update() {
     host_.clear_update_log();
     const std::size_t sounds_before = sound_call_count(module_);
 
+    if (held_) {
+        if (held_->first_update) {
+            held_->first_update = false;
+        } else {
+            ClickResult ignored;
+            call_handler(*held_->area, held_->x, held_->y, kt7m::click::left | kt7m::click::repeat_bit, ignored);
+        }
+    }
+
     for (auto& inst : instances_) {
         if (inst->record_.callback) inst->record_.callback(&inst->record_, kt7m::service::update, 0);
     }
@@ -260,22 +269,34 @@ void Panel::draw(Instance& inst) {
     }
 }
 
-ClickResult Panel::click(Instance& inst, int x, int y, MouseButton button, int hold) {
-    ClickResult result;
+const kt7m::MouseArea* Panel::find_area(Instance& inst, int x, int y, kt7m::word flag, int& index) const {
     const kt7m::MouseArea* areas = inst.record_.mouse_areas;
-    if (!areas) return result;
-    const kt7m::word flag = button_flag(button);
-    const kt7m::MouseArea* hit = nullptr;
-    for (int i = 0; i < max_mouse_entries && areas[i].type != kt7m::mouse_type::end; ++i) {
+    for (int i = 0; areas && i < max_mouse_entries && areas[i].type != kt7m::mouse_type::end; ++i) {
         const kt7m::MouseArea& a = areas[i];
         if (a.type != kt7m::mouse_type::area || (a.flags & flag) == 0) continue;
         const std::int64_t ax = a.x, ay = a.y;
         if (x >= ax && x < ax + a.w && y >= ay && y < ay + a.h) {
-            hit = &a;
-            result.area_index = i;
-            break;
+            index = i;
+            return &a;
         }
     }
+    return nullptr;
+}
+
+void Panel::call_handler(const kt7m::MouseArea& area, int x, int y, kt7m::word flags, ClickResult& result) {
+    if (kt7m::MouseHandler handler = area.target.handler) {
+        kt7m::MousePoint point{x, y};
+        handler(&point, flags);
+        ++result.calls;
+    }
+    // The host acts on what the handler sent before the next frame.
+    host_.process();
+}
+
+ClickResult Panel::click(Instance& inst, int x, int y, MouseButton button, int hold) {
+    ClickResult result;
+    const kt7m::word flag = button_flag(button);
+    const kt7m::MouseArea* hit = find_area(inst, x, y, flag, result.area_index);
     if (!hit) {
         run(std::max(hold, 0));  // the mouse held down on nothing: time still passes
         return result;
@@ -283,26 +304,33 @@ ClickResult Panel::click(Instance& inst, int x, int y, MouseButton button, int h
     result.handled = true;
     result.area_flags = hit->flags;
 
-    auto call = [&](kt7m::word flags) {
-        if (kt7m::MouseHandler handler = hit->target.handler) {
-            kt7m::MousePoint point{x, y};
-            handler(&point, flags);
-            ++result.calls;
-        }
-        // The host acts on what the handler sent before the next frame.
-        host_.process();
-    };
-
     const bool repeats = button == MouseButton::left && (hit->flags & kt7m::click::repeat_bit) != 0;
     if (repeats && hold > 0) {
         for (int i = 0; i < hold; ++i) {
-            call(i == 0 ? flag : flag | kt7m::click::repeat_bit);
+            call_handler(*hit, x, y, i == 0 ? flag : flag | kt7m::click::repeat_bit, result);
             update();
         }
     } else {
-        call(flag);
+        call_handler(*hit, x, y, flag, result);
         run(std::max(hold, 0));
     }
+    return result;
+}
+
+const kt7m::MouseArea* Panel::area_at(Instance& inst, int x, int y, MouseButton button) const {
+    int index = -1;
+    return find_area(inst, x, y, button_flag(button), index);
+}
+
+ClickResult Panel::press(Instance& inst, int x, int y) {
+    held_.reset();
+    ClickResult result;
+    const kt7m::MouseArea* hit = find_area(inst, x, y, kt7m::click::left, result.area_index);
+    if (!hit) return result;
+    result.handled = true;
+    result.area_flags = hit->flags;
+    call_handler(*hit, x, y, kt7m::click::left, result);
+    if (hit->flags & kt7m::click::repeat_bit) held_ = Held{&inst, hit, x, y};
     return result;
 }
 

@@ -122,6 +122,16 @@ public:
     // updates pass.
     ClickResult click(Instance& instance, int x, int y, MouseButton button = MouseButton::left, int hold = 0);
 
+    // A left button pressed and held in real time (the browser's mouse): the handler is
+    // called at once, and when its area repeats (0x20200000) again with the repeat bit
+    // before every later update until release(). Held across N updates that makes N
+    // calls, as `hold N` does. Another press replaces a held one.
+    ClickResult press(Instance& instance, int x, int y);
+    // The area a click of that button at the point would reach, or null.
+    const kt7m::MouseArea* area_at(Instance& instance, int x, int y, MouseButton button) const;
+    void release() { held_.reset(); }
+    bool holding() const { return held_.has_value(); }
+
     ModuleFile& module() { return module_; }
     HostModel& host() { return host_; }
 
@@ -133,6 +143,14 @@ private:
         double last = 0.0;  // what we stored, to notice a value set by someone else
         bool running = false;
     };
+    struct Held {
+        Instance* instance;
+        const kt7m::MouseArea* area;
+        int x, y;
+        bool first_update = true;  // the update right after the press gets no repeat
+    };
+    const kt7m::MouseArea* find_area(Instance& instance, int x, int y, kt7m::word button_flag, int& index) const;
+    void call_handler(const kt7m::MouseArea& area, int x, int y, kt7m::word flags, ClickResult& result);
     void draw(Instance& instance);
     void advance(Clock& clock, std::uint32_t token);
     ModuleFile& module_;
@@ -144,6 +162,7 @@ private:
     EventLog last_update_;
     std::vector<SoundCall> last_sounds_;
     std::function<void(Panel&)> observer_;
+    std::optional<Held> held_;
 };
 
 }  // namespace panelhost

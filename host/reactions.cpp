@@ -1,6 +1,7 @@
 #include "reactions.h"
 
 #include <cstdint>
+#include <memory>
 
 #include "adf_transponder_tuning.h"
 #include "engine_model.h"
@@ -124,8 +125,6 @@ constexpr Reaction reactions[] = {
     toggle(key::brake_lock_toggle, tok::parking_brake_position, full_handle),
     assign(key::gear_up, tok::gear_handle_position, 0),
     assign(key::gear_down, tok::gear_handle_position, full_handle),
-    assign(key::flaps_up, tok::flaps_handle_position, 0),
-    assign(key::flaps_down, tok::flaps_handle_position, full_handle),
     toggle(key::host_hydraulic_toggle, tok::host_hydraulic_pressure),
     toggle(key::main_door_toggle, tok::main_door_open),
 
@@ -230,6 +229,26 @@ void act(const Reaction& r, HostModel& host, std::uint32_t value) {
     }
 }
 
+// The brakes key holds both brakes full while it keeps coming (the keyboard repeats it);
+// they let go a little after the last one. Brakes a script set are left alone.
+constexpr double brakes_let_go_seconds = 0.25;
+
+void install_brakes(HostModel& host) {
+    auto left = std::make_shared<double>(0.0);  // simulated seconds until they let go
+    host.on_key(key::host_brakes, [left](HostModel& h, std::uint32_t) {
+        h.set(tok::brake_left_position, full_handle);
+        h.set(tok::brake_right_position, full_handle);
+        *left = brakes_let_go_seconds;
+    });
+    host.on_update([left](HostModel& h, double seconds) {
+        if (*left <= 0.0) return;
+        *left -= seconds;
+        if (*left > 0.0) return;
+        h.set(tok::brake_left_position, 0.0);
+        h.set(tok::brake_right_position, 0.0);
+    });
+}
+
 // Window commands carry the window identifier as their value and act even while the
 // host is passive: they change no host variable.
 void window_command(HostModel& host, WindowAction action, std::uint32_t window) {
@@ -254,6 +273,7 @@ void install_default_reactions(HostModel& host) {
     install_engine_model(host);
     install_gear_model(host);
     install_flap_detents(host);
+    install_brakes(host);
 }
 
 }  // namespace panelhost

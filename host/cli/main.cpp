@@ -26,6 +26,14 @@
 #include <unistd.h>
 #endif
 
+#if defined(KT7M_HAVE_WEB)
+#include <atomic>
+#include <csignal>
+#include <mutex>
+
+#include "server.h"
+#endif
+
 #include "bitmaps.h"
 #include "catalog.h"
 #include "console.h"
@@ -54,7 +62,7 @@ constexpr std::size_t max_warnings = 20;
 constexpr const char usage_text[] =
     "usage: panelhost [--module FILE] [--panel FILE] [--interactive | --script FILE |\n"
     "                 --frames N] [--watch VAR,...] [--trace FILE] [--passive]\n"
-    "                 [--list WHAT] [--audio sdl|none|record[:FILE]]\n"
+    "                 [--list WHAT] [--audio sdl|none|record[:FILE]] [--serve [ADDR:]PORT]\n"
     "                 [--snapshot DIR] [--scale X]\n"
     "\n"
     "  --module FILE    the gauge module (default: kt7mpnl1-probe.gau beside panelhost,\n"
@@ -80,6 +88,10 @@ constexpr const char usage_text[] =
     "                   (default there: the current directory)\n"
     "  --scale X        size of the pictures, 0.1 to 8 (default 1: one window pixel per\n"
     "                   panel.cfg unit)\n"
+    "  --serve [ADDR:]PORT  the cockpit in a browser at http://ADDR:PORT/ (ADDR\n"
+    "                   127.0.0.1 unless given; port 0 takes a free one), running in\n"
+    "                   real time; with the console when it is interactive, else until\n"
+    "                   interrupted (Ctrl-C, SIGTERM)\n"
     "  --list WHAT      gauges, state, tokens, keys or bitmaps, then exit\n"
     "  --help           this text\n"
     "\n"
@@ -88,7 +100,7 @@ constexpr const char usage_text[] =
     "Exit status: 0 ok, 1 an expectation failed, 2 a script or usage error.\n";
 
 struct Args {
-    std::optional<std::string> module, panel, script, trace, list, audio, snapshot;
+    std::optional<std::string> module, panel, script, trace, list, audio, snapshot, serve;
     std::optional<int> frames;
     std::optional<double> scale;
     std::vector<std::string> watch;
@@ -149,6 +161,7 @@ std::string parse_args(int argc, char** argv, Args& args) {
         else if (arg == "--list") target = &args.list;
         else if (arg == "--audio") target = &args.audio;
         else if (arg == "--snapshot") target = &args.snapshot;
+        else if (arg == "--serve") target = &args.serve;
         else if (arg != "--frames" && arg != "--watch" && arg != "--scale") {
             return arg.starts_with("-") ? "unknown option " + arg : "unexpected argument " + arg;
         }
@@ -185,6 +198,8 @@ std::string parse_args(int argc, char** argv, Args& args) {
     if (args.script && args.frames) return "--script and --frames do not go together";
     if (args.interactive && (args.script || args.frames || args.list || args.trace))
         return "--interactive goes with none of --script, --frames, --list and --trace";
+    if (args.serve && (args.script || args.frames || args.list || args.trace))
+        return "--serve goes with none of --script, --frames, --list and --trace";
     if (args.audio && *args.audio != "sdl" && *args.audio != "none" && *args.audio != "record" &&
         !(args.audio->starts_with("record:") && args.audio->size() > 7))
         return "--audio takes sdl, none, record or record:FILE, not " + *args.audio;
@@ -462,6 +477,80 @@ void print_summary(Panel& panel, const Placement& placement, const std::string& 
     }
 }
 
+// ---- The live cockpit: the console, the browser cockpit, or both -------------------------
+
+#if defined(KT7M_HAVE_WEB) && !defined(_WIN32)
+std::atomic<bool> interrupted{false};
+extern "C" void on_interrupt(int) { interrupted = true; }
+#endif
+
+int run_live(Panel& panel, const Placement& placement, const Args& args, bool interactive,
+             const std::string& module_path, Snapshots& snapshots) {
+    ConsoleOptions options;
+    options.config = placement.config;
+    options.prompt = interactive && stdin_is_terminal();
+    snapshots.bare_names_in(args.snapshot.value_or(""));
+    options.snapshots = &snapshots;
+#if defined(KT7M_HAVE_WEB)
+    std::mutex lock;
+    options.lock = &lock;
+    Console* console_at = nullptr;
+    std::optional<BitmapSet> bitmaps;
+    std::unique_ptr<web::Server> server;
+    // Under the console's lock when typed there; the server takes it only once started.
+    const auto serve = [&](const std::string& text) -> std::string {
+        std::string why;
+        const auto address = web::parse_address(text, &why);
+        if (!address) return "error: serve: " + why;
+        if (server) return "error: already serving the cockpit at " + server->url();
+        if (!placement.config) return "error: serve: the browser cockpit needs a panel configuration";
+        if (!bitmaps) {
+            bitmaps = BitmapSet::from_module_file(module_path, &why);
+            if (!bitmaps) return "error: serve: the module's pictures: " + why;
+        }
+        auto s = std::make_unique<web::Server>(web::Cockpit{lock, panel, *console_at, *placement.config, *bitmaps});
+        if (!s->start(*address, &why)) return "error: serve: " + why;
+        server = std::move(s);
+        return "serving the cockpit at " + server->url();
+    };
+    options.serve = serve;
+#endif
+    Console console(panel, std::cout, options);
+#if defined(KT7M_HAVE_WEB)
+    console_at = &console;
+#endif
+    console.greet();
+    if (!args.watch.empty()) console.watch(args.watch);
+    if (args.serve) {
+#if defined(KT7M_HAVE_WEB)
+        const std::string said = serve(*args.serve);
+        std::cout << said << std::endl;
+        if (!server) return status_usage;
+#else
+        return error("this panelhost was built without the browser cockpit (it needs Cairo and libcpp-httplib-dev)");
+#endif
+    }
+    int status = status_ok;
+#if defined(_WIN32)
+    status = run_console_windows(console);
+#else
+    if (interactive) {
+        status = run_console_fd(console, STDIN_FILENO);
+    } else {
+#if defined(KT7M_HAVE_WEB)
+        // Served, with nobody at a console: until Ctrl-C or SIGTERM.
+        std::signal(SIGINT, on_interrupt);
+        std::signal(SIGTERM, on_interrupt);
+        status = run_console_until(console, interrupted);
+#endif
+    }
+#endif
+#if defined(KT7M_HAVE_WEB)
+    if (server) server->stop();  // before the console it reads goes
+#endif
+    return status;
+}
+
 int run(int argc, char** argv) {
     Args args;
     if (const std::string e = parse_args(argc, argv, args); !e.empty()) return usage_error(e);
@@ -560,21 +649,7 @@ int run(int argc, char** argv) {
     Snapshots snapshots(panel, placement.config, bitmaps ? std::move(*bitmaps) : BitmapSet{}, args.scale.value_or(1.0));
     if (args.snapshot && !interactive && !Snapshots::available()) return error(Snapshots::unavailable_reason());
 
-    if (interactive) {
-        ConsoleOptions console_options;
-        console_options.config = placement.config;
-        console_options.prompt = stdin_is_terminal();
-        snapshots.bare_names_in(args.snapshot.value_or(""));
-        console_options.snapshots = &snapshots;
-        Console console(panel, std::cout, console_options);
-        console.greet();
-        if (!args.watch.empty()) console.watch(args.watch);
-#if defined(_WIN32)
-        return run_console_windows(console);
-#else
-        return run_console_fd(console, STDIN_FILENO);
-#endif
-    }
+    if (interactive || args.serve) return run_live(panel, placement, args, interactive, module_path, snapshots);
 
     // The trace.
     std::ofstream trace_file;
