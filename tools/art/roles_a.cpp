@@ -132,6 +132,24 @@ void toggle(cairo_t* cr, double nx, double ny, double r, const std::string& dir,
     cairo_pattern_destroy(g);
 }
 
+// A lamp painted dark on the plate where its lit picture shows (x, y its top-left corner,
+// `size` the lit picture's): the lens is seen when the lamp is out.
+void dark_lamp(cairo_t* cr, double x, double y, double size, Colour c, const Palette& p) {
+    const double r = size / 2 - 0.5, cx = x + size / 2, cy = y + size / 2;
+    set_colour(cr, {0.35, 0.36, 0.37});
+    cairo_arc(cr, cx, cy, r, 0, 2 * pi);
+    cairo_fill(cr);
+    const Colour lens = mix(mix(c, {0, 0, 0}, 0.72), p.lamp_off_tint, 0.3);
+    cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.3, 0, cx, cy, r * 0.85);
+    const Colour hi = mix(lens, {1, 1, 1}, 0.25);
+    cairo_pattern_add_color_stop_rgb(g, 0, hi.r, hi.g, hi.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, lens.r, lens.g, lens.b);
+    cairo_set_source(cr, g);
+    cairo_arc(cr, cx, cy, r * 0.8, 0, 2 * pi);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+}
+
 // ---- board: a switch panel or a meter's dial plate ---------------------------------------
 //
 // A plate (unless `bare`) with, under the generic items:
@@ -141,6 +159,7 @@ void toggle(cairo_t* cr, double nx, double ny, double r, const std::string& dir,
 //   open(x, y, dir=v|h)                an open contactor where a contactor icon closes it
 //   slot(x, y, w, h)                   a dark slot a lever or handle moves in
 //   lever(nx, ny, dir, r=8, len=10)    a toggle switch (nut at nx, ny) thrown towards dir
+//   lamp(x, y, size, colour=)          a lamp out, under the lit lamp's picture at x, y
 // and then the plate's own faces, scales and screws.
 
 Size board_size(const Job& j) { return find_role("plate")->size(j); }
@@ -168,6 +187,8 @@ void board_draw(cairo_t* cr, const Job& j) {
         } else if (item.name == "lever" && item.args.size() >= 3) {
             toggle(cr, arg(item, 0), arg(item, 1), opt(item, "r", 8), item.args[2], opt(item, "len", 10), p,
                    parse_colour(opt_text(item, "colour"), mix(p.screw, {1, 1, 1}, 0.45)));
+        } else if (item.name == "lamp" && item.args.size() >= 3) {
+            dark_lamp(cr, arg(item, 0), arg(item, 1), arg(item, 2), parse_colour(opt_text(item, "colour"), parse_colour("amber", {})), p);
         } else if (item.name == "slot" && item.args.size() >= 4) {
             rounded_rect(cr, arg(item, 0), arg(item, 1), arg(item, 2), arg(item, 3), std::min(arg(item, 2), arg(item, 3)) / 2);
             set_colour(cr, near_black());
