@@ -11,24 +11,13 @@ namespace art {
 namespace {
 
 constexpr double pi = 3.14159265358979323846;
-constexpr double deg = pi / 180.0;
 
 // A contactor of the bus diagrams, standing (v) or lying (h): its two terminals and the
 // blade between them. The background draws it open, the contactor icon closed.
 constexpr Size contactor_v{14, 22};
 constexpr Size contactor_h{22, 14};
-
-double arg(const Item& item, std::size_t i, double fallback = 0) {
-    return i < item.args.size() ? std::strtod(item.args[i].c_str(), nullptr) : fallback;
-}
-double opt(const Item& item, const char* k, double fallback) {
-    auto it = item.options.find(k);
-    return it == item.options.end() ? fallback : std::strtod(it->second.c_str(), nullptr);
-}
-std::string opt_text(const Item& item, const char* k, const std::string& fallback = {}) {
-    auto it = item.options.find(k);
-    return it == item.options.end() ? fallback : it->second;
-}
+// The dark body of the painted knobs and selectors.
+constexpr Colour knob_body{0.13, 0.13, 0.14};
 
 Colour terminal_colour(const Palette& p) { return mix(p.screw, {1, 1, 1}, p.night ? 0.0 : 0.2); }
 
@@ -57,35 +46,6 @@ void contactor(cairo_t* cr, double x, double y, bool standing, bool closed, cons
     cairo_stroke(cr);
 }
 
-// A fluted knob painted on a plate, its pointer at `angle` degrees (0 up, clockwise).
-void painted_knob(cairo_t* cr, double cx, double cy, double r, double angle, const Palette& p) {
-    const Colour body{0.13, 0.13, 0.14};
-    set_colour(cr, mix(body, {0, 0, 0}, 0.45));
-    cairo_arc(cr, cx, cy, r, 0, 2 * pi);
-    cairo_fill(cr);
-    for (int k = 0; k < 16; ++k) {
-        const double a = k * pi / 8;
-        set_colour(cr, mix(body, {1, 1, 1}, 0.12));
-        cairo_arc(cr, cx + std::cos(a) * r * 0.86, cy + std::sin(a) * r * 0.86, r * 0.13, 0, 2 * pi);
-        cairo_fill(cr);
-    }
-    cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.3, 0, cx, cy, r * 0.8);
-    const Colour hi = mix(body, {1, 1, 1}, 0.25);
-    cairo_pattern_add_color_stop_rgb(g, 0, hi.r, hi.g, hi.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, body.r, body.g, body.b);
-    cairo_set_source(cr, g);
-    cairo_arc(cr, cx, cy, r * 0.72, 0, 2 * pi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-    const double a = (angle - 90) * deg;
-    set_colour(cr, p.night ? p.legend : Colour{0.97, 0.97, 0.95});
-    cairo_set_line_width(cr, std::max(1.5, r * 0.16));
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_move_to(cr, cx + std::cos(a) * r * 0.15, cy + std::sin(a) * r * 0.15);
-    cairo_line_to(cr, cx + std::cos(a) * r * 0.92, cy + std::sin(a) * r * 0.92);
-    cairo_stroke(cr);
-}
-
 // A push button painted on the plate (RESET, TEST, GROUND POWER): a dark bezel and a
 // raised cap with its legend.
 void painted_button(cairo_t* cr, double x, double y, double w, double h, const std::string& legend,
@@ -103,51 +63,6 @@ void painted_button(cairo_t* cr, double x, double y, double w, double h, const s
     cairo_fill(cr);
     cairo_pattern_destroy(g);
     fitted_legend(cr, legend, x + w / 2, y + 3, w - 6, h - 6, p.night ? p.legend : Colour{0.95, 0.95, 0.92}, 7);
-}
-
-// A toggle switch painted or drawn free-standing: its nut at nx, ny and the bat thrown
-// `len` pixels the way `dir` says (left, right, up, down).
-void toggle(cairo_t* cr, double nx, double ny, double r, const std::string& dir, double len, const Palette& p,
-            Colour bat) {
-    set_colour(cr, mix(p.screw, {0, 0, 0}, 0.45));
-    cairo_arc(cr, nx, ny, r, 0, 2 * pi);
-    cairo_fill(cr);
-    set_colour(cr, p.screw);
-    cairo_arc(cr, nx, ny, r * 0.72, 0, 2 * pi);
-    cairo_fill(cr);
-    const double dx = dir == "left" ? -1 : dir == "right" ? 1 : 0, dy = dir == "up" ? -1 : dir == "down" ? 1 : 0;
-    const double tx = nx + dx * len, ty = ny + dy * len;
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_width(cr, r * 0.55);
-    set_colour(cr, mix(bat, {0, 0, 0}, 0.3));
-    cairo_move_to(cr, nx, ny);
-    cairo_line_to(cr, tx, ty);
-    cairo_stroke(cr);
-    cairo_pattern_t* g = cairo_pattern_create_radial(tx - r * 0.2, ty - r * 0.2, 0, tx, ty, r * 0.55);
-    cairo_pattern_add_color_stop_rgb(g, 0, std::min(1.0, bat.r + 0.3), std::min(1.0, bat.g + 0.3), std::min(1.0, bat.b + 0.3));
-    cairo_pattern_add_color_stop_rgb(g, 1, bat.r * 0.7, bat.g * 0.7, bat.b * 0.7);
-    cairo_set_source(cr, g);
-    cairo_arc(cr, tx, ty, r * 0.5, 0, 2 * pi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-}
-
-// A lamp painted dark on the plate where its lit picture shows (x, y its top-left corner,
-// `size` the lit picture's): the lens is seen when the lamp is out.
-void dark_lamp(cairo_t* cr, double x, double y, double size, Colour c, const Palette& p) {
-    const double r = size / 2 - 0.5, cx = x + size / 2, cy = y + size / 2;
-    set_colour(cr, {0.35, 0.36, 0.37});
-    cairo_arc(cr, cx, cy, r, 0, 2 * pi);
-    cairo_fill(cr);
-    const Colour lens = mix(mix(c, {0, 0, 0}, 0.72), p.lamp_off_tint, 0.3);
-    cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.3, 0, cx, cy, r * 0.85);
-    const Colour hi = mix(lens, {1, 1, 1}, 0.25);
-    cairo_pattern_add_color_stop_rgb(g, 0, hi.r, hi.g, hi.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, lens.r, lens.g, lens.b);
-    cairo_set_source(cr, g);
-    cairo_arc(cr, cx, cy, r * 0.8, 0, 2 * pi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
 }
 
 // ---- board: a switch panel or a meter's dial plate ---------------------------------------
@@ -169,28 +84,35 @@ void board_draw(cairo_t* cr, const Job& j) {
     if (!j.desc->has("bare")) plate(cr, j.size.w, j.size.h, p);
     for (const Item& item : j.desc->items) {
         if (item.name == "dial" && item.args.size() >= 4) {
-            rounded_rect(cr, arg(item, 0) - 1.5, arg(item, 1) - 1.5, arg(item, 2) + 3, arg(item, 3) + 3, opt(item, "radius", 6) + 1);
+            rounded_rect(cr, item_number(item, 0) - 1.5, item_number(item, 1) - 1.5, item_number(item, 2) + 3, item_number(item, 3) + 3, item_option(item, "radius", 6) + 1);
             set_colour(cr, mix(p.screw, {0, 0, 0}, 0.35));
             cairo_fill(cr);
-            rounded_rect(cr, arg(item, 0), arg(item, 1), arg(item, 2), arg(item, 3), opt(item, "radius", 6));
+            rounded_rect(cr, item_number(item, 0), item_number(item, 1), item_number(item, 2), item_number(item, 3), item_option(item, "radius", 6));
             set_colour(cr, p.dial_face);
             cairo_fill(cr);
         } else if (item.name == "knob" && item.args.size() >= 3) {
-            painted_knob(cr, arg(item, 0), arg(item, 1), arg(item, 2), arg(item, 3), p);
+            fluted_knob(cr, item_number(item, 0), item_number(item, 1), item_number(item, 2), item_number(item, 3), knob_body, p);
         } else if (item.name == "button" && item.args.size() >= 4) {
-            painted_button(cr, arg(item, 0), arg(item, 1), arg(item, 2), arg(item, 3),
+            painted_button(cr, item_number(item, 0), item_number(item, 1), item_number(item, 2), item_number(item, 3),
                            item.args.size() > 4 ? item.args[4] : std::string(), p,
-                           parse_colour(opt_text(item, "colour"), {0.22, 0.23, 0.24}));
+                           parse_colour(item_text(item, "colour"), {0.22, 0.23, 0.24}));
         } else if (item.name == "open" && item.args.size() >= 2) {
-            contactor(cr, arg(item, 0), arg(item, 1), opt_text(item, "dir", "v") == "v", false, p,
+            contactor(cr, item_number(item, 0), item_number(item, 1), item_text(item, "dir", "v") == "v", false, p,
                       mix(p.legend_dim, p.panel, 0.3));
         } else if (item.name == "lever" && item.args.size() >= 3) {
-            toggle(cr, arg(item, 0), arg(item, 1), opt(item, "r", 8), item.args[2], opt(item, "len", 10), p,
-                   parse_colour(opt_text(item, "colour"), mix(p.screw, {1, 1, 1}, 0.45)));
+            const std::string& dir = item.args[2];
+            const double len = item_option(item, "len", 10);
+            const double dx = dir == "left" ? -len : dir == "right" ? len : 0, dy = dir == "up" ? -len : dir == "down" ? len : 0;
+            const double nx = item_number(item, 0), ny = item_number(item, 1);
+            toggle_lever(cr, nx, ny, item_option(item, "r", 8), nx + dx, ny + dy,
+                         parse_colour(item_text(item, "colour"), mix(p.screw, {1, 1, 1}, 0.45)), p);
         } else if (item.name == "lamp" && item.args.size() >= 3) {
-            dark_lamp(cr, arg(item, 0), arg(item, 1), arg(item, 2), parse_colour(opt_text(item, "colour"), parse_colour("amber", {})), p);
+            // A lamp out, where its lit picture shows: x, y its top-left corner, the size the picture's.
+            const double size = item_number(item, 2);
+            lamp_lens(cr, item_number(item, 0) + size / 2, item_number(item, 1) + size / 2, size / 2 - 0.5,
+                      parse_colour(item_text(item, "colour"), parse_colour("amber", {})), false, p);
         } else if (item.name == "slot" && item.args.size() >= 4) {
-            rounded_rect(cr, arg(item, 0), arg(item, 1), arg(item, 2), arg(item, 3), std::min(arg(item, 2), arg(item, 3)) / 2);
+            rounded_rect(cr, item_number(item, 0), item_number(item, 1), item_number(item, 2), item_number(item, 3), std::min(item_number(item, 2), item_number(item, 3)) / 2);
             set_colour(cr, near_black());
             cairo_fill_preserve(cr);
             set_colour(cr, mix(p.panel_edge, {0, 0, 0}, 0.2));
@@ -269,7 +191,7 @@ void selector_draw(cairo_t* cr, const Job& j) {
     const double cy = u ? u->element->tail.needle.pivot_y + 0.5 : j.size.h / 2.0;
     const double r = j.desc->number("radius", std::min(cx, cy) - 1);
     const Palette& p = *j.palette;
-    painted_knob(cr, cx, cy, r, 90, p);
+    fluted_knob(cr, cx, cy, r, 90, knob_body, p);
     // The grip: a bar across the knob, its pointing end tapered.
     const Colour grip = colour_key(j, "colour", {0.30, 0.31, 0.33});
     const double half = r * 0.3;
