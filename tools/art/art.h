@@ -141,6 +141,7 @@ void draw_items(cairo_t* cr, const Job& job);
 
 // Shared by the roles.
 Size key_size(const Description& d, Size fallback);   // size=WxH, else the fallback
+Size key_size(const Description& d, const char* key, Size fallback);  // key=WxH
 const Use* first_use(const Job& j, bool mask = false);
 Colour colour_key(const Job& j, const char* key, Colour fallback);
 std::string legend_of(const Job& j);                   // text="..."
