@@ -95,11 +95,7 @@ void flowbar_draw(cairo_t* cr, const Job& j) {
 //   strip of N frames one window high (window=WxH), the grip S rows further each frame;
 //   grip=WxH; shaft=up|down|none: the shaft the grip sits on, to the strip's edge;
 //   colour, legend (text on the grip), face=tee|knob.
-Size handle_window(const Job& j) {
-    Description d;
-    d.keys["size"] = j.desc->key("window", "20x40");
-    return key_size(d, {20, 40});
-}
+Size handle_window(const Job& j) { return key_size(*j.desc, "window", {20, 40}); }
 
 Size handle_size(const Job& j) {
     const Size win = handle_window(j);
@@ -110,9 +106,7 @@ Size handle_size(const Job& j) {
 
 void draw_grip(cairo_t* cr, const Job& j, double cx, double cy, double top, double bottom) {
     const Palette& p = *j.palette;
-    Description gd;
-    gd.keys["size"] = j.desc->key("grip", "16x10");
-    const Size grip = key_size(gd, {16, 10});
+    const Size grip = key_size(*j.desc, "grip", {16, 10});
     const std::string dir = j.desc->key("shaft", "none");
     const double sw = std::max(3.0, grip.w * 0.22);
     if (dir == "up") shaft(cr, cx, top, cx, cy, sw, p.screw);
