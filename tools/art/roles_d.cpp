@@ -5,6 +5,8 @@
 //   panel   a plate (every plate key and item) with the shapes below over it
 //   figure  only the shapes below, on a transparent picture (needles, flags, sprites)
 //   tape    a heading card scrolling sideways behind a window: window=W (the mask's width)
+//   hand    a slim needle along +x from its centre offset: width= at the hub (3), tail=
+//           pixels behind the hub (0), colour=, length= or reach= as for `needle`, hub=0
 //   globe   an attitude sphere texture drawn for the scale the host shows it at:
 //           tscale= (the sprite's texture scale), ppd= screen pixels a degree, radius=
 //           screen pixels of the painted disc (the rest is transparent), sky=, ground=
@@ -228,7 +230,38 @@ void globe_draw(cairo_t* cr, const Job& j) {
     cairo_restore(cr);
 }
 
+// A slim needle: the picture is as tall as its centre offset asks (twice its y, plus one),
+// but the hand itself is only `width` pixels thick at the hub, tapering to a point.
+Size hand_size(const Job& j) {
+    const Use* u = first_use(j);
+    const int ox = u ? u->element->tail.needle.pivot_x : 0;
+    const int oy = u ? u->element->tail.needle.pivot_y : 2;
+    return key_size(*j.desc, {std::max(4, static_cast<int>(std::lround(ox + needle_reach(j)))), std::max(3, 2 * oy + 1)});
+}
+void hand_draw(cairo_t* cr, const Job& j) {
+    const Use* u = first_use(j);
+    const double ox = u ? u->element->tail.needle.pivot_x : 0, oy = (u ? u->element->tail.needle.pivot_y : j.size.h / 2) + 0.5;
+    const double w = j.size.w, half = j.desc->number("width", 3) / 2, tail = j.desc->number("tail", 0);
+    const Colour c = colour_key(j, "colour", j.palette->night ? j.palette->dial_mark : Colour{0.96, 0.96, 0.94});
+    const double start = std::max(0.0, ox - tail);
+    set_colour(cr, c);
+    cairo_move_to(cr, start, oy - half);
+    cairo_line_to(cr, std::max(ox, start), oy - half);
+    cairo_line_to(cr, w - 0.5, oy - 0.5);
+    cairo_line_to(cr, w - 0.5, oy + 0.5);
+    cairo_line_to(cr, std::max(ox, start), oy + half);
+    cairo_line_to(cr, start, oy + half);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    if (ox >= 0 && ox < w && j.desc->number("hub", 1) > 0) {
+        set_colour(cr, mix(c, {0, 0, 0}, 0.55));
+        cairo_arc(cr, ox + 0.5, oy, std::max(2.0, half + 1), 0, 2 * pi);
+        cairo_fill(cr);
+    }
+}
+
 const Role roles_d[] = {
+    {"hand", hand_size, hand_draw},
     {"globe", globe_size, globe_draw},
     {"panel", panel_size, panel_draw},
     {"figure", figure_size, figure_draw},
