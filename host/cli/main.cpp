@@ -26,6 +26,15 @@
 #include <unistd.h>
 #endif
 
+#if defined(KT7M_HAVE_WEB)
+#include <atomic>
+#include <csignal>
+#include <mutex>
+
+#include "server.h"
+#endif
+
+#include "bitmaps.h"
 #include "catalog.h"
 #include "console.h"
 #include "host_model.h"
@@ -34,7 +43,9 @@
 #include "panel_config.h"
 #include "scenario.h"
 #include "scenario_parse.h"
+#include "snapshot.h"
 #include "sound_log.h"
+#include "window_layout.h"
 
 namespace {
 
@@ -51,7 +62,8 @@ constexpr std::size_t max_warnings = 20;
 constexpr const char usage_text[] =
     "usage: panelhost [--module FILE] [--panel FILE] [--interactive | --script FILE |\n"
     "                 --frames N] [--watch VAR,...] [--trace FILE] [--passive]\n"
-    "                 [--list WHAT] [--audio sdl|none|record[:FILE]]\n"
+    "                 [--list WHAT] [--audio sdl|none|record[:FILE]] [--serve [ADDR:]PORT]\n"
+    "                 [--snapshot DIR] [--scale X]\n"
     "\n"
     "  --module FILE    the gauge module (default: kt7mpnl1-probe.gau beside panelhost,\n"
     "                   else kt7mpnl1.gau)\n"
@@ -71,7 +83,16 @@ constexpr const char usage_text[] =
     "                   (the recording device, which scenario scripts check sounds on;\n"
     "                   record:FILE also writes what it mixed to a WAV file). Default:\n"
     "                   KT7M_AUDIO, else record with --script and sdl otherwise\n"
-    "  --list WHAT      gauges, state, tokens or keys, then exit\n"
+    "  --snapshot DIR   after the run, one PNG per open window in DIR (made when\n"
+    "                   missing); in the console, where `snapshot` writes its files\n"
+    "                   (default there: the current directory)\n"
+    "  --scale X        size of the pictures, 0.1 to 8 (default 1: one window pixel per\n"
+    "                   panel.cfg unit)\n"
+    "  --serve [ADDR:]PORT  the cockpit in a browser at http://ADDR:PORT/ (ADDR\n"
+    "                   127.0.0.1 unless given; port 0 takes a free one), running in\n"
+    "                   real time; with the console when it is interactive, else until\n"
+    "                   interrupted (Ctrl-C, SIGTERM)\n"
+    "  --list WHAT      gauges, state, tokens, keys or bitmaps, then exit\n"
     "  --help           this text\n"
     "\n"
     "Otherwise, with neither --script nor --frames, runs the cockpit for 5 seconds (90\n"
@@ -79,8 +100,9 @@ constexpr const char usage_text[] =
     "Exit status: 0 ok, 1 an expectation failed, 2 a script or usage error.\n";
 
 struct Args {
-    std::optional<std::string> module, panel, script, trace, list, audio;
+    std::optional<std::string> module, panel, script, trace, list, audio, snapshot, serve;
     std::optional<int> frames;
+    std::optional<double> scale;
     std::vector<std::string> watch;
     bool passive = false;
     bool interactive = false;
@@ -138,7 +160,9 @@ std::string parse_args(int argc, char** argv, Args& args) {
         else if (arg == "--trace") target = &args.trace;
         else if (arg == "--list") target = &args.list;
         else if (arg == "--audio") target = &args.audio;
-        else if (arg != "--frames" && arg != "--watch") {
+        else if (arg == "--snapshot") target = &args.snapshot;
+        else if (arg == "--serve") target = &args.serve;
+        else if (arg != "--frames" && arg != "--watch" && arg != "--scale") {
             return arg.starts_with("-") ? "unknown option " + arg : "unexpected argument " + arg;
         }
         const auto v = value();
@@ -150,6 +174,13 @@ std::string parse_args(int argc, char** argv, Args& args) {
             const auto n = script::parse_integer(*v, 0, 0x7fffffff, "the count");
             if (!n) return "--frames: " + n.error;
             args.frames = static_cast<int>(n.value);
+        } else if (arg == "--scale") {
+            const auto x = script::parse_number(*v);
+            if (!x) return "--scale: " + x.error;
+            if (!(x.value >= min_draw_scale && x.value <= max_draw_scale))
+                return "--scale takes a factor from " + script::format_number(min_draw_scale) + " to " +
+                       script::format_number(max_draw_scale) + ", not " + *v;
+            args.scale = x.value;
         } else {
             std::stringstream list(*v);
             std::string name;
@@ -160,12 +191,15 @@ std::string parse_args(int argc, char** argv, Args& args) {
         }
     }
     if (args.list && *args.list != "gauges" && *args.list != "state" && *args.list != "tokens" &&
-        *args.list != "keys")
-        return "--list takes gauges, state, tokens or keys, not " + *args.list;
+        *args.list != "keys" && *args.list != "bitmaps")
+        return "--list takes gauges, state, tokens, keys or bitmaps, not " + *args.list;
     if (args.list && (args.script || args.frames)) return "--list goes with neither --script nor --frames";
+    if (args.list && (args.snapshot || args.scale)) return "--list goes with neither --snapshot nor --scale";
     if (args.script && args.frames) return "--script and --frames do not go together";
     if (args.interactive && (args.script || args.frames || args.list || args.trace))
         return "--interactive goes with none of --script, --frames, --list and --trace";
+    if (args.serve && (args.script || args.frames || args.list || args.trace))
+        return "--serve goes with none of --script, --frames, --list and --trace";
     if (args.audio && *args.audio != "sdl" && *args.audio != "none" && *args.audio != "record" &&
         !(args.audio->starts_with("record:") && args.audio->size() > 7))
         return "--audio takes sdl, none, record or record:FILE, not " + *args.audio;
@@ -312,6 +346,17 @@ int list_state(const ModuleFile& module) {
     return status_ok;
 }
 
+// The pictures the module file carries, read from the file as the host reads them.
+int list_bitmaps(const std::string& module_path) {
+    std::string why;
+    const auto set = BitmapSet::from_module_file(module_path, &why);
+    if (!set) return error(module_path + ": " + why);
+    std::printf("%-8s %s\n", "id", "size");
+    for (const auto& [id, b] : set->all()) std::printf("0x%-6x %dx%d\n", static_cast<unsigned>(id), b.width, b.height);
+    std::printf("%zu pictures\n", set->size());
+    return status_ok;
+}
+
 // ---- The summary ---------------------------------------------------------------------------
 
 bool same_module(std::string_view a, std::string_view b) {
@@ -432,6 +477,80 @@ void print_summary(Panel& panel, const Placement& placement, const std::string& 
     }
 }
 
+// ---- The live cockpit: the console, the browser cockpit, or both -------------------------
+
+#if defined(KT7M_HAVE_WEB) && !defined(_WIN32)
+std::atomic<bool> interrupted{false};
+extern "C" void on_interrupt(int) { interrupted = true; }
+#endif
+
+int run_live(Panel& panel, const Placement& placement, const Args& args, bool interactive,
+             const std::string& module_path, Snapshots& snapshots) {
+    ConsoleOptions options;
+    options.config = placement.config;
+    options.prompt = interactive && stdin_is_terminal();
+    snapshots.bare_names_in(args.snapshot.value_or(""));
+    options.snapshots = &snapshots;
+#if defined(KT7M_HAVE_WEB)
+    std::mutex lock;
+    options.lock = &lock;
+    Console* console_at = nullptr;
+    std::optional<BitmapSet> bitmaps;
+    std::unique_ptr<web::Server> server;
+    // Under the console's lock when typed there; the server takes it only once started.
+    const auto serve = [&](const std::string& text) -> std::string {
+        std::string why;
+        const auto address = web::parse_address(text, &why);
+        if (!address) return "error: serve: " + why;
+        if (server) return "error: already serving the cockpit at " + server->url();
+        if (!placement.config) return "error: serve: the browser cockpit needs a panel configuration";
+        if (!bitmaps) {
+            bitmaps = BitmapSet::from_module_file(module_path, &why);
+            if (!bitmaps) return "error: serve: the module's pictures: " + why;
+        }
+        auto s = std::make_unique<web::Server>(web::Cockpit{lock, panel, *console_at, *placement.config, *bitmaps});
+        if (!s->start(*address, &why)) return "error: serve: " + why;
+        server = std::move(s);
+        return "serving the cockpit at " + server->url();
+    };
+    options.serve = serve;
+#endif
+    Console console(panel, std::cout, options);
+#if defined(KT7M_HAVE_WEB)
+    console_at = &console;
+#endif
+    console.greet();
+    if (!args.watch.empty()) console.watch(args.watch);
+    if (args.serve) {
+#if defined(KT7M_HAVE_WEB)
+        const std::string said = serve(*args.serve);
+        std::cout << said << std::endl;
+        if (!server) return status_usage;
+#else
+        return error("this panelhost was built without the browser cockpit (it needs Cairo and libcpp-httplib-dev)");
+#endif
+    }
+    int status = status_ok;
+#if defined(_WIN32)
+    status = run_console_windows(console);
+#else
+    if (interactive) {
+        status = run_console_fd(console, STDIN_FILENO);
+    } else {
+#if defined(KT7M_HAVE_WEB)
+        // Served, with nobody at a console: until Ctrl-C or SIGTERM.
+        std::signal(SIGINT, on_interrupt);
+        std::signal(SIGTERM, on_interrupt);
+        status = run_console_until(console, interrupted);
+#endif
+    }
+#endif
+#if defined(KT7M_HAVE_WEB)
+    if (server) server->stop();  // before the console it reads goes
+#endif
+    return status;
+}
+
 int run(int argc, char** argv) {
     Args args;
     if (const std::string e = parse_args(argc, argv, args); !e.empty()) return usage_error(e);
@@ -479,6 +598,7 @@ int run(int argc, char** argv) {
         return status_ok;
     }
     if (args.list == "state") return list_state(*module);
+    if (args.list == "bitmaps") return list_bitmaps(module_path);
 
     const bool interactive =
         args.interactive || (!args.script && !args.frames && !args.trace && stdin_is_terminal());
@@ -518,19 +638,18 @@ int run(int argc, char** argv) {
     }
     host.set_passive(args.passive);
 
-    if (interactive) {
-        ConsoleOptions console_options;
-        console_options.config = placement.config;
-        console_options.prompt = stdin_is_terminal();
-        Console console(panel, std::cout, console_options);
-        console.greet();
-        if (!args.watch.empty()) console.watch(args.watch);
-#if defined(_WIN32)
-        return run_console_windows(console);
-#else
-        return run_console_fd(console, STDIN_FILENO);
-#endif
+    // The pictures, for snapshots. A module without them draws dark boxes; a damaged
+    // table is reported and drawn the same way.
+    std::string bitmap_error;
+    std::optional<BitmapSet> bitmaps;
+    if (Snapshots::available()) {
+        bitmaps = BitmapSet::from_module_file(module_path, &bitmap_error);
+        if (!bitmaps) std::cerr << "panelhost: warning: " << module_path << ": " << bitmap_error << '\n';
     }
+    Snapshots snapshots(panel, placement.config, bitmaps ? std::move(*bitmaps) : BitmapSet{}, args.scale.value_or(1.0));
+    if (args.snapshot && !interactive && !Snapshots::available()) return error(Snapshots::unavailable_reason());
+
+    if (interactive || args.serve) return run_live(panel, placement, args, interactive, module_path, snapshots);
 
     // The trace.
     std::ofstream trace_file;
@@ -549,6 +668,16 @@ int run(int argc, char** argv) {
     options.watch = args.watch;
     options.trace = trace;
     options.out = &std::cout;
+    options.snapshots = &snapshots;
+    // After a run: the open windows as pictures.
+    const auto write_snapshots = [&]() -> bool {
+        if (!args.snapshot) return true;
+        std::string why;
+        const std::vector<std::string> files = snapshots.write_open_windows(*args.snapshot, &why);
+        for (const std::string& f : files) std::cout << "snapshot " << f << '\n';
+        if (!why.empty()) std::cerr << "panelhost: snapshot: " << why << '\n';
+        return why.empty();
+    };
 
     if (args.script) {
         if (const std::string why = unreadable_reason(*args.script); !why.empty())
@@ -558,9 +687,10 @@ int run(int argc, char** argv) {
         std::ostringstream text;
         text << in.rdbuf();
         const ScenarioStatus status = run_scenario(text.str(), *args.script, panel, options);
+        const bool written = status == ScenarioStatus::script_error || write_snapshots();
         std::cout.flush();
         if (trace_file.is_open()) trace_file.close();
-        return static_cast<int>(status);
+        return written ? static_cast<int>(status) : status_usage;
     }
 
     const int updates = args.frames ? *args.frames : demo_updates;
@@ -568,7 +698,7 @@ int run(int argc, char** argv) {
         run_scenario("frames " + std::to_string(updates), "panelhost", panel, options);
     if (status != ScenarioStatus::passed) return static_cast<int>(status);
     print_summary(panel, placement, panel_path, updates, args.watch);
-    return status_ok;
+    return write_snapshots() ? status_ok : status_usage;
 }
 
 }  // namespace

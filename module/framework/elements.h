@@ -159,11 +159,19 @@ constexpr ElementSpec text(std::int32_t x, std::int32_t y, word width, word heig
     return s;
 }
 
+// The mask of a moving image is a picture of its own, one a strip: the strip's
+// identifier plus 1, as the radio heads' windows 0x2171, 0x2181 and 0x2201 are named. It
+// fits the window the strip is seen through; every strip is seen through windows of one
+// size.
+inline constexpr word mask_id_offset = 0x1;
+constexpr word mask_of(word strip) { return strip + mask_id_offset; }
+
+// A mask of 0 takes the strip's own mask.
 constexpr ElementSpec moving_image(word bitmap, word mask, std::int32_t x, std::int32_t y,
                                    word f = flags::overlay) {
     ElementSpec s = element(ElementKind::moving_image, bitmap, x, y, f);
     s.tail.moving = MovingImageTail{};
-    s.tail.moving.mask = mask;
+    s.tail.moving.mask = mask != 0 ? mask : mask_of(bitmap);
     return s;
 }
 

@@ -10,6 +10,7 @@
 
 #include "host_fixture.h"
 #include "scenario.h"
+#include "tokens.h"
 
 namespace panelhost::testing {
 namespace {
@@ -183,6 +184,8 @@ TEST(HostModelTest, ReactionsMoveTheHostVariables) {
         {"approach without glideslope", {}, {{0x1010d, 0}}, {{111, 1}, {112, 0}}},
         {"spoilers on then set", {}, {{0x10210, 0}, {0x100fa, 7000}}, {{325, 16383}, {326, 7000}, {327, 7000}}},
         {"baro", {}, {{0x101f8, 16 * 1013}}, {{75, 1013}, {76, 1013 * 0.02953}}},
+        {"flaps full", {}, {{0x10043, 0}}, {{328, 16383}, {907, 45}, {908, 45}}},
+        {"flaps up", {{328, 9830}, {907, 20}, {908, 20}}, {{0x1003b, 0}}, {{328, 0}, {907, 0}, {908, 0}}},
     };
     for (const Case& c : cases) {
         HostModel host;
@@ -195,6 +198,29 @@ TEST(HostModelTest, ReactionsMoveTheHostVariables) {
     host.send(0x10413, 0);  // the cabin light lives in an expression
     host.process();
     EXPECT_EQ(host.evaluate("(A:Light cabin,bool)"), 1);
+}
+
+// The brakes key holds both brakes while it keeps coming and lets go shortly after the
+// last one; brakes a script set stay where they were put.
+TEST(HostModelTest, BrakesKeyHoldsTheBrakesWhileItRepeats) {
+    constexpr std::uint32_t brake_left = 320, brake_right = 321;
+    HostModel host;
+    host.send(key::host_brakes, 0);
+    host.process();
+    EXPECT_EQ(host.get(brake_left), 16383);
+    EXPECT_EQ(host.get(brake_right), 16383);
+    host.step(0.2);
+    host.send(key::host_brakes, 0);  // the key repeats
+    host.process();
+    host.step(0.2);
+    EXPECT_EQ(host.get(brake_left), 16383) << "still held";
+    host.step(0.1);
+    EXPECT_EQ(host.get(brake_left), 0);
+    EXPECT_EQ(host.get(brake_right), 0);
+
+    host.set(brake_left, 5000);
+    host.step(1.0);
+    EXPECT_EQ(host.get(brake_left), 5000);
 }
 
 // The aircraft comes loaded with fuel: both tanks of each wing and the centre tank hold
