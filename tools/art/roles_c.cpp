@@ -255,9 +255,11 @@ void hand_draw(cairo_t* cr, const Job& j) {
 //   of `from`, clockwise from +x) div= fmt= textsize= : a dark band with marks and numbers,
 //   the rest transparent.
 
+double ring_outer(double r, double size) { return r + size * 0.6 + 3.5; }
+
 Size ring_size(const Job& j) {
     const double cx = j.desc->number("cx", 80), cy = j.desc->number("cy", 80), r = j.desc->number("r", 40);
-    const double band = j.desc->number("textsize", 7) * 1.6 + 6;
+    const double band = ring_outer(r, j.desc->number("textsize", 7)) - r + 1;
     return key_size(*j.desc, {static_cast<int>(std::ceil(cx + r + band)), static_cast<int>(std::ceil(cy + r + band))});
 }
 
@@ -270,7 +272,7 @@ void ring_draw(cairo_t* cr, const Job& j) {
     const int every = std::max(1, static_cast<int>(d.number("every", 1)));
     const std::string fmt = d.key("fmt", "%g");
     const Palette& p = *j.palette;
-    const double outer = r + size * 0.8 + 5, inner = r - size * 0.8 - 1;
+    const double outer = ring_outer(r, size), inner = r - size * 0.6 - 1;
     set_colour(cr, colour_key(j, "back", {0.09, 0.09, 0.10}));
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     cairo_arc(cr, cx, cy, outer, 0, 2 * pi);
@@ -287,7 +289,7 @@ void ring_draw(cairo_t* cr, const Job& j) {
         const bool major = k % every == 0;
         cairo_set_line_width(cr, major ? 1.4 : 0.9);
         cairo_move_to(cr, cx + std::cos(a) * (outer - 1), cy + std::sin(a) * (outer - 1));
-        cairo_line_to(cr, cx + std::cos(a) * (outer - (major ? 4.5 : 3)), cy + std::sin(a) * (outer - (major ? 4.5 : 3)));
+        cairo_line_to(cr, cx + std::cos(a) * (outer - (major ? 3 : 2)), cy + std::sin(a) * (outer - (major ? 3 : 2)));
         cairo_stroke(cr);
         if (!major) continue;
         char buf[32];
