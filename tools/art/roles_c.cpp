@@ -202,8 +202,8 @@ void knob_draw(cairo_t* cr, const Job& j) {
 }
 
 
-// ---- hand: a slender needle about its centre offset ----------------------------------------
-//   hand width= (half width at the hub, 1.8) tail= (behind the hub) hub= (hub radius, 0 none)
+// ---- slender: a slender needle about its centre offset ----------------------------------------
+//   slender width= (half width at the hub, 1.8) tail= (behind the hub) hub= (hub radius, 0 none)
 //   colour= ; it reaches the dial's marks (as needles do) unless length= says otherwise.
 
 Size hand_size(const Job& j) {
@@ -324,7 +324,7 @@ void warning_draw(cairo_t* cr, const Job& j) {
     if (!sub.empty()) fitted_legend(cr, sub, w / 2, h - in - sub_h - 1, w - 2 * in - 4, sub_h, ink, 6.5);
 }
 
-// ---- panel: a plate that also carries what is printed or fixed on it -----------------------
+// ---- faceplate: a plate that also carries what is printed or fixed on it -----------------------
 //   nut(x, y, r=6)                    a toggle's nut, under bats drawn without their own
 //   bezel(cx, cy, r)                  a lamp's bezel and its dark lens
 //   push(x, y, w, h, "TEXT")          a round push button filling the box
@@ -400,8 +400,8 @@ const Role roles_c[] = {
     {"glass", glass_size, glass_draw},
     {"knob", knob_size, knob_draw},
     {"warning", warning_size, warning_draw},
-    {"panel", panel_size, panel_draw},
-    {"hand", hand_size, hand_draw},
+    {"faceplate", panel_size, panel_draw},
+    {"slender", hand_size, hand_draw},
     {"ring", ring_size, ring_draw},
 };
 const bool roles_c_registered = register_roles(roles_c);
