@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "catalog.h"
+#include "help_texts.h"
 #include "scenario_parse.h"
 #include "sound_log.h"
 
@@ -19,11 +20,7 @@ using script::format_number;
 using script::quote;
 using script::Word;
 
-// Bounds on what a module's data can make us walk (as the panel has them).
-constexpr int max_mouse_entries = 256;
-constexpr std::size_t max_tooltip = 512;
-
-constexpr const char help_text[] =
+constexpr const char help_lines[] =
     "The cockpit runs in the background, 18 updates a second of its own time.\n"
     "Console commands:\n"
     "  help                 this text\n"
@@ -43,6 +40,7 @@ constexpr const char help_text[] =
     "  expect NAME OP VALUE | expect-key ID [VALUE] | expect-no-key ID | expect-window ID open|closed\n"
     "  expect-visible|expect-hidden GAUGE POS | expect-value GAUGE POS[:AXIS] OP VALUE\n"
     "  expect-text GAUGE POS \"TEXT\" | expect-named \"NAME\" OP VALUE | expect-sound NAME HOW\n"
+    "  snapshot WINDOW|GAUGE NAME   a PNG of a window or gauge, NAME.png in the snapshot directory\n"
     "A gauge is named by its own name (elec_mas_sw_kt7m) or, quoted, its registered one.\n";
 
 const char* kind_label(kt7m::ElementKind kind) {
@@ -101,7 +99,7 @@ Console::Console(Panel& panel, std::ostream& out, ConsoleOptions options)
     : panel_(panel),
       out_(out),
       options_(options),
-      session_(panel, out),
+      session_(panel, out, options.snapshots),
       running_(options.running),
       speed_(std::clamp(std::isfinite(options.speed) ? options.speed : 1.0, min_speed, max_speed)) {}
 
@@ -151,7 +149,34 @@ std::string Console::time_text() const {
     return buf;
 }
 
+// A lock held only when the console shares the panel.
+static std::unique_lock<std::mutex> lock_if(std::mutex* lock) {
+    return lock ? std::unique_lock<std::mutex>(*lock) : std::unique_lock<std::mutex>();
+}
+
 Console::Next Console::execute(std::string_view line) {
+    const auto locked = lock_if(options_.lock);
+    return execute_locked(line);
+}
+
+int Console::elapse(double real_seconds) {
+    const auto locked = lock_if(options_.lock);
+    return elapse_locked(real_seconds);
+}
+
+void Console::set_running(bool running) {
+    if (!running) pending_ = 0;
+    running_ = running;
+}
+
+bool Console::set_speed(double speed) {
+    if (!(speed >= min_speed && speed <= max_speed)) return false;
+    speed_ = speed;
+    pending_ = 0;
+    return true;
+}
+
+Console::Next Console::execute_locked(std::string_view line) {
     at_prompt_ = false;
     Next next = Next::go_on;
     const auto words = script::split_line(line);
@@ -196,15 +221,14 @@ bool Console::console_command(const std::vector<Word>& words, Next& next) {
         if (!running_) {
             out_ << "already paused at " << time_text() << '\n';
         } else {
-            running_ = false;
-            pending_ = 0;
+            set_running(false);
             out_ << "paused at " << time_text() << "; frames and seconds still step\n";
         }
     } else if (cmd == "run") {
         if (!no_args()) return true;
         out_ << (running_ ? "already running" : "running") << " from " << time_text() << " at "
              << format_number(speed_) << (speed_ == 1 ? " time" : " times") << " real time\n";
-        running_ = true;
+        set_running(true);
     } else if (cmd == "speed") {
         if (args > 1) {
             error("too many arguments: speed X");
@@ -212,12 +236,10 @@ bool Console::console_command(const std::vector<Word>& words, Next& next) {
             const auto x = script::parse_number(words[1].quoted ? std::string("\"") : words[1].text);
             if (!x) {
                 error("speed takes a number: " + x.error);
-            } else if (x.value < min_speed || x.value > max_speed) {
+            } else if (!set_speed(x.value)) {
                 error("speed " + format_number(x.value) + " is out of range (" + format_number(min_speed) + " to " +
                       format_number(max_speed) + ")");
             } else {
-                speed_ = x.value;
-                pending_ = 0;
                 out_ << "speed " << format_number(speed_) << '\n';
             }
         } else {
@@ -243,6 +265,11 @@ bool Console::console_command(const std::vector<Word>& words, Next& next) {
         }
     } else if (cmd == "unwatch") {
         unwatch(words);
+    } else if (cmd == "serve" && options_.serve) {
+        if (args != 1 || words[1].quoted)
+            error(std::string(args > 1 ? "too many arguments" : "missing argument") + ": serve [ADDR:]PORT");
+        else
+            out_ << options_.serve(words[1].text) << '\n';
     } else {
         return false;
     }
@@ -307,7 +334,7 @@ bool Console::report_watches() {
     return printed;
 }
 
-int Console::elapse(double real_seconds) {
+int Console::elapse_locked(double real_seconds) {
     if (!(real_seconds > 0) || !std::isfinite(real_seconds)) return 0;
     int ran = 0;
     if (running_) {
@@ -335,12 +362,17 @@ int Console::elapse(double real_seconds) {
 }
 
 double Console::until_next_update() const {
+    const auto locked = lock_if(options_.lock);
     if (!running_) return watch_interval;
     const double left = (1.0 - pending_) / (speed_ * updates_per_second);
     return std::clamp(left, 0.0, watch_interval);
 }
 
-void Console::help() { out_ << help_text; }
+void Console::help() {
+    out_ << help_lines;
+    if (options_.serve)
+        out_ << "Also: serve [ADDR:]PORT  the cockpit in a browser at http://ADDR:PORT/ (127.0.0.1 unless ADDR is given)\n";
+}
 
 Instance* Console::instance(const std::string& gauge) {
     kt7m::GaugeRecord* record = panel_.module().gauge(gauge);
@@ -455,18 +487,12 @@ void Console::areas(const std::string& gauge) {
     if (!inst) return;
     const kt7m::MouseArea* list = inst->record().mouse_areas;
     std::vector<int> clickable;
-    kt7m::word help_id = 0;
-    std::string tooltip;
-    for (int i = 0; list && i < max_mouse_entries && list[i].type != kt7m::mouse_type::end; ++i) {
-        const kt7m::MouseArea& a = list[i];
-        if (a.type == kt7m::mouse_type::area) clickable.push_back(i);
-        if (a.type == kt7m::mouse_type::open && a.help_id) help_id = a.help_id;
-        if (a.type == kt7m::mouse_type::tooltip && a.target.tooltip)
-            tooltip.assign(a.target.tooltip, strnlen(a.target.tooltip, max_tooltip));
-    }
+    for (int i = 0; list && i < max_mouse_entries && list[i].type != kt7m::mouse_type::end; ++i)
+        if (list[i].type == kt7m::mouse_type::area) clickable.push_back(i);
+    const GaugeHelp help = gauge_help(list);
     out_ << inst->gauge_name() << ": " << clickable.size() << (clickable.size() == 1 ? " mouse area" : " mouse areas");
-    if (!tooltip.empty()) out_ << ", tooltip " << quote(tooltip);
-    if (help_id) out_ << ", help id " << hex(help_id);
+    if (!help.tooltip.empty()) out_ << ", tooltip " << quote(help.tooltip);
+    if (help.help_id) out_ << ", help id " << hex(help.help_id) << " (" << help_text_or_id(help.help_id) << ')';
     out_ << '\n';
     for (std::size_t n = 0; n < clickable.size(); ++n) {
         const int i = clickable[n];

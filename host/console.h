@@ -3,12 +3,15 @@
 // pause, run, speed, windows, show, areas, watch, unwatch, status). The cockpit's clock
 // runs in the background, in real time times the speed: whoever drives the console tells
 // it how much real time has passed (elapse), so tests can drive it with a clock of their
-// own. Nothing typed here reads or writes a file.
+// own. Nothing typed here reads a file; the only file written is a `snapshot`, by a bare
+// file name into the snapshot directory.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "panel_config.h"
 #include "scenario.h"
 #include "scenario_parse.h"
+#include "snapshot.h"
 
 namespace panelhost {
 
@@ -25,6 +29,13 @@ struct ConsoleOptions {
     bool prompt = false;                  // print "> " before each line (a terminal)
     bool running = true;                  // the clock runs from the start
     double speed = 1.0;
+    Snapshots* snapshots = nullptr;       // `snapshot` lines; null: not offered
+    // Held around every line and every elapse: others (the web server's threads) share
+    // the panel through it. Null: the console has the panel to itself.
+    std::mutex* lock = nullptr;
+    // Starts the web server on "[ADDR:]PORT" for the `serve` command; returns the line to
+    // print (the address, or what went wrong). Empty: the console has no `serve`.
+    std::function<std::string(const std::string& address)> serve;
 };
 
 class Console {
@@ -53,6 +64,12 @@ public:
 
     bool running() const { return running_; }
     double speed() const { return speed_; }
+    // What pause, run and speed do, for other controls of the same clock (the web page).
+    // set_speed refuses a factor outside min_speed..max_speed (and NaN).
+    void set_running(bool running);
+    bool set_speed(double speed);
+    // The simulated time as the console prints it: "12.50 s (225 updates)".
+    std::string time_text() const;
 
     // Adds variables to the watch list, as `watch` does; returns false if one was unknown.
     bool watch(const std::vector<std::string>& names);
@@ -81,7 +98,8 @@ private:
     bool report_watches();  // true when it printed
     Instance* instance(const std::string& gauge);
     std::string window_label(std::uint32_t ident) const;
-    std::string time_text() const;
+    Next execute_locked(std::string_view line);
+    int elapse_locked(double real_seconds);
     void error(const std::string& reason);
 
     Panel& panel_;
@@ -101,6 +119,10 @@ private:
 // commands. The fallback where input cannot be waited on with a timeout.
 // `now` gives real time in seconds (a steady clock when empty).
 int run_console(Console& console, std::istream& in, const std::function<double()>& now = {});
+
+// Runs the cockpit's clock with no input at all until `stop` becomes true (a signal);
+// returns 0.
+int run_console_until(Console& console, const std::atomic<bool>& stop, const std::function<double()>& now = {});
 
 #if !defined(_WIN32)
 // Reads lines from the file descriptor with poll(), so the cockpit runs in real time while

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <thread>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -60,6 +61,17 @@ int run_console(Console& console, std::istream& in, const std::function<double()
         ticker.tick(console);
         if (!take_line(console, line)) break;
         console.prompt();
+    }
+    console.farewell();
+    return 0;
+}
+
+int run_console_until(Console& console, const std::atomic<bool>& stop, const std::function<double()>& now) {
+    Ticker ticker(now);
+    while (!stop) {
+        const double wait = std::clamp(console.until_next_update(), 0.001, 0.1);
+        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        ticker.tick(console);
     }
     console.farewell();
     return 0;

@@ -49,6 +49,9 @@ void previous_detent(HostModel& host, std::uint32_t) {
 void install_flap_detents(HostModel& host) {
     host.on_key(key::flaps_incr, next_detent);
     host.on_key(key::flaps_decr, previous_detent);
+    // Flaps up and flaps full take the handle to the end detents, the flaps with it.
+    host.on_key(key::flaps_up, [](HostModel& h, std::uint32_t) { go_to(h, detents[0]); });
+    host.on_key(key::flaps_down, [](HostModel& h, std::uint32_t) { go_to(h, detents[detent_count - 1]); });
 }
 
 }  // namespace panelhost

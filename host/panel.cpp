@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "element_geometry.h"
 #include "tokens.h"
 
 namespace panelhost {
@@ -58,8 +59,8 @@ const DrawnElement* Instance::drawn(int position) const {
 
 Panel::Panel(ModuleFile& module, HostModel& host) : module_(module), host_(host) {
     bind_services(&host_);
-    last_update_.keys.reserve(1 << 12);
-    last_update_.windows.reserve(1 << 8);
+    last_update_.keys.reserve(HostModel::update_key_capacity);
+    last_update_.windows.reserve(HostModel::update_window_capacity);
 }
 
 Panel::~Panel() {
@@ -124,9 +125,12 @@ Instance* Panel::place(std::string_view gauge, std::uint32_t window, int x, int 
 
     // Everything the drawing pass writes is sized now, so that updates do not allocate.
     inst.drawn_.resize(inst.elements_.size());
+    inst.table_angles_.resize(inst.elements_.size());
     for (std::size_t k = 0; k < inst.elements_.size(); ++k) {
         const kt7m::Element& e = *inst.elements_[k];
         if (e.header.kind == kt7m::ElementKind::string) inst.drawn_[k].text.reserve(e.tail.string.text_capacity);
+        if (e.header.kind == kt7m::ElementKind::needle)
+            inst.table_angles_[k] = table_angles(e.tail.needle, e.header.x, e.header.y);
     }
 
     instances_.push_back(std::move(owned));
@@ -143,9 +147,15 @@ std::vector<PanelConfigError> Panel::place_all(const PanelConfig& config, std::s
         if (w.ident != 0) host_.set_window(w.ident, w.visible);
         for (const GaugePlacement& g : w.gauges) {
             if (module_key(g.module) != wanted) continue;  // another module's gauge
-            if (!place(g.gauge, w.ident, g.x, g.y))
+            Instance* inst = place(g.gauge, w.ident, g.x, g.y);
+            if (!inst) {
                 errors.push_back({g.line, "module " + std::string(module_name) + " has no gauge named \"" +
                                               g.gauge + "\" (" + w.section + ")"});
+                continue;
+            }
+            inst->placed_w_ = g.w;
+            inst->placed_h_ = g.h;
+            inst->section_ = w.section;
         }
     }
     return errors;
@@ -159,9 +169,17 @@ Instance* Panel::find(std::string_view gauge) {
 }
 
 void Panel::update() {
-    const std::size_t keys_before = host_.log().keys.size();
-    const std::size_t windows_before = host_.log().windows.size();
+    host_.clear_update_log();
     const std::size_t sounds_before = sound_call_count(module_);
+
+    if (held_) {
+        if (held_->first_update) {
+            held_->first_update = false;
+        } else {
+            ClickResult ignored;
+            call_handler(*held_->area, held_->x, held_->y, kt7m::click::left | kt7m::click::repeat_bit, ignored);
+        }
+    }
 
     for (auto& inst : instances_) {
         if (inst->record_.callback) inst->record_.callback(&inst->record_, kt7m::service::update, 0);
@@ -182,16 +200,12 @@ void Panel::update() {
     const kt7m::SoundProbe* sound = module_.sound();
     if (sound && sound->advance) sound->advance(1.0 / updates_per_second);
 
-    const EventLog& log = host_.log();
-    last_update_.keys.clear();
-    last_update_.windows.clear();
-    if (log.keys.size() >= keys_before)
-        last_update_.keys.insert(last_update_.keys.end(), log.keys.begin() + static_cast<std::ptrdiff_t>(keys_before),
-                                 log.keys.end());
-    if (log.windows.size() >= windows_before)
-        last_update_.windows.insert(last_update_.windows.end(),
-                                    log.windows.begin() + static_cast<std::ptrdiff_t>(windows_before),
-                                    log.windows.end());
+    // A copy: a click after the update logs into the host's update log too.
+    const EventLog& log = host_.update_log();
+    last_update_.keys.assign(log.keys.begin(), log.keys.end());
+    last_update_.windows.assign(log.windows.begin(), log.windows.end());
+    last_update_.keys_dropped = log.keys_dropped;
+    last_update_.windows_dropped = log.windows_dropped;
     last_sounds_.clear();
     if (sound && sound_call_count(module_) >= sounds_before) last_sounds_ = sound_calls(module_, sounds_before);
     if (observer_) observer_(*this);
@@ -240,6 +254,13 @@ void Panel::draw(Instance& inst) {
                 d.has_value[i] = true;
             }
         }
+        if (e->header.kind == kt7m::ElementKind::needle) {
+            const kt7m::NeedleTail& n = e->tail.needle;
+            const std::vector<double>& angles = inst.table_angles_[k];
+            const double target = needle_target(angles, n, d.has_value[0] ? d.values[0] : 0.0);
+            d.angle = d.angle_set ? step_needle(d.angle, target, n.max_degrees, !angles.empty()) : target;
+            d.angle_set = true;
+        }
         if (e->header.kind == kt7m::ElementKind::string) {
             const kt7m::StringTail& s = e->tail.string;
             // The callback may have written anything; the capacity bounds the read.
@@ -248,22 +269,34 @@ void Panel::draw(Instance& inst) {
     }
 }
 
-ClickResult Panel::click(Instance& inst, int x, int y, MouseButton button, int hold) {
-    ClickResult result;
+const kt7m::MouseArea* Panel::find_area(Instance& inst, int x, int y, kt7m::word flag, int& index) const {
     const kt7m::MouseArea* areas = inst.record_.mouse_areas;
-    if (!areas) return result;
-    const kt7m::word flag = button_flag(button);
-    const kt7m::MouseArea* hit = nullptr;
-    for (int i = 0; i < max_mouse_entries && areas[i].type != kt7m::mouse_type::end; ++i) {
+    for (int i = 0; areas && i < max_mouse_entries && areas[i].type != kt7m::mouse_type::end; ++i) {
         const kt7m::MouseArea& a = areas[i];
         if (a.type != kt7m::mouse_type::area || (a.flags & flag) == 0) continue;
         const std::int64_t ax = a.x, ay = a.y;
         if (x >= ax && x < ax + a.w && y >= ay && y < ay + a.h) {
-            hit = &a;
-            result.area_index = i;
-            break;
+            index = i;
+            return &a;
         }
     }
+    return nullptr;
+}
+
+void Panel::call_handler(const kt7m::MouseArea& area, int x, int y, kt7m::word flags, ClickResult& result) {
+    if (kt7m::MouseHandler handler = area.target.handler) {
+        kt7m::MousePoint point{x, y};
+        handler(&point, flags);
+        ++result.calls;
+    }
+    // The host acts on what the handler sent before the next frame.
+    host_.process();
+}
+
+ClickResult Panel::click(Instance& inst, int x, int y, MouseButton button, int hold) {
+    ClickResult result;
+    const kt7m::word flag = button_flag(button);
+    const kt7m::MouseArea* hit = find_area(inst, x, y, flag, result.area_index);
     if (!hit) {
         run(std::max(hold, 0));  // the mouse held down on nothing: time still passes
         return result;
@@ -271,26 +304,33 @@ ClickResult Panel::click(Instance& inst, int x, int y, MouseButton button, int h
     result.handled = true;
     result.area_flags = hit->flags;
 
-    auto call = [&](kt7m::word flags) {
-        if (kt7m::MouseHandler handler = hit->target.handler) {
-            kt7m::MousePoint point{x, y};
-            handler(&point, flags);
-            ++result.calls;
-        }
-        // The host acts on what the handler sent before the next frame.
-        host_.process();
-    };
-
     const bool repeats = button == MouseButton::left && (hit->flags & kt7m::click::repeat_bit) != 0;
     if (repeats && hold > 0) {
         for (int i = 0; i < hold; ++i) {
-            call(i == 0 ? flag : flag | kt7m::click::repeat_bit);
+            call_handler(*hit, x, y, i == 0 ? flag : flag | kt7m::click::repeat_bit, result);
             update();
         }
     } else {
-        call(flag);
+        call_handler(*hit, x, y, flag, result);
         run(std::max(hold, 0));
     }
+    return result;
+}
+
+const kt7m::MouseArea* Panel::area_at(Instance& inst, int x, int y, MouseButton button) const {
+    int index = -1;
+    return find_area(inst, x, y, button_flag(button), index);
+}
+
+ClickResult Panel::press(Instance& inst, int x, int y) {
+    held_.reset();
+    ClickResult result;
+    const kt7m::MouseArea* hit = find_area(inst, x, y, kt7m::click::left, result.area_index);
+    if (!hit) return result;
+    result.handled = true;
+    result.area_flags = hit->flags;
+    call_handler(*hit, x, y, kt7m::click::left, result);
+    if (hit->flags & kt7m::click::repeat_bit) held_ = Held{&inst, hit, x, y};
     return result;
 }
 

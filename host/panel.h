@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,10 @@ struct DrawnElement {
     double values[3] = {};     // per axis: callback result, else the source's value
     bool has_value[3] = {};
     std::string text;          // string elements
+    // Needles: the angle drawn (degrees, clockwise on screen, 0 along +x). It follows the
+    // value at most max_degrees per update; the first pass after placing jumps to it.
+    double angle = 0.0;
+    bool angle_set = false;
 };
 
 class Instance {
@@ -39,6 +44,11 @@ public:
     std::uint32_t window() const { return window_; }
     int x() const { return x_; }
     int y() const { return y_; }
+    // The placement's width and height as panel.cfg gives them (either may be absent), and
+    // the section of the window it sits in ("Window00"; empty when placed by hand).
+    std::optional<int> placed_width() const { return placed_w_; }
+    std::optional<int> placed_height() const { return placed_h_; }
+    const std::string& section() const { return section_; }
 
     int size() const { return static_cast<int>(elements_.size()); }
     // The instance's element at chain position k (tree order), or null.
@@ -55,8 +65,11 @@ private:
     std::vector<std::unique_ptr<char[]>> texts_;
     kt7m::Element* element_list_[2] = {nullptr, nullptr};
     std::vector<DrawnElement> drawn_;
+    std::vector<std::vector<double>> table_angles_;  // per position: a needle's unwrapped table
     std::uint32_t window_ = 0;
     int x_ = 0, y_ = 0;
+    std::optional<int> placed_w_, placed_h_;
+    std::string section_;
 };
 
 enum class MouseButton { left, right, over };
@@ -109,6 +122,16 @@ public:
     // updates pass.
     ClickResult click(Instance& instance, int x, int y, MouseButton button = MouseButton::left, int hold = 0);
 
+    // A left button pressed and held in real time (the browser's mouse): the handler is
+    // called at once, and when its area repeats (0x20200000) again with the repeat bit
+    // before every later update until release(). Held across N updates that makes N
+    // calls, as `hold N` does. Another press replaces a held one.
+    ClickResult press(Instance& instance, int x, int y);
+    // The area a click of that button at the point would reach, or null.
+    const kt7m::MouseArea* area_at(Instance& instance, int x, int y, MouseButton button) const;
+    void release() { held_.reset(); }
+    bool holding() const { return held_.has_value(); }
+
     ModuleFile& module() { return module_; }
     HostModel& host() { return host_; }
 
@@ -120,6 +143,14 @@ private:
         double last = 0.0;  // what we stored, to notice a value set by someone else
         bool running = false;
     };
+    struct Held {
+        Instance* instance;
+        const kt7m::MouseArea* area;
+        int x, y;
+        bool first_update = true;  // the update right after the press gets no repeat
+    };
+    const kt7m::MouseArea* find_area(Instance& instance, int x, int y, kt7m::word button_flag, int& index) const;
+    void call_handler(const kt7m::MouseArea& area, int x, int y, kt7m::word flags, ClickResult& result);
     void draw(Instance& instance);
     void advance(Clock& clock, std::uint32_t token);
     ModuleFile& module_;
@@ -131,6 +162,7 @@ private:
     EventLog last_update_;
     std::vector<SoundCall> last_sounds_;
     std::function<void(Panel&)> observer_;
+    std::optional<Held> held_;
 };
 
 }  // namespace panelhost

@@ -1,6 +1,7 @@
 #include "reactions.h"
 
 #include <cstdint>
+#include <memory>
 
 #include "adf_transponder_tuning.h"
 #include "engine_model.h"
@@ -23,6 +24,7 @@ enum class Op {
     toggle_expression,  // the expression's value flips between 0 and 1
     assign_expression,  // the expression's value := k
     assign_named,       // the host-side named value := k
+    follow_named,       // the host-side named value := the event's value (signed 32-bit)
 };
 
 struct Reaction {
@@ -62,10 +64,20 @@ constexpr Reaction assign_expression(std::uint32_t key, const char* text, double
 constexpr Reaction assign_named(std::uint32_t key, const char* name, double value) {
     return {key, Op::assign_named, 0, value, name};
 }
+constexpr Reaction follow_named(std::uint32_t key, const char* name) {
+    return {key, Op::follow_named, 0, 1.0, name};
+}
 
 // The simulator's compass pop-up, shown and hidden by the compass and ATC clicks; scripts
 // see it as the named value "compass_shown".
 constexpr const char compass_shown[] = "compass_shown";
+
+// The references of the host's autopilot holds, as the module last set them: heading
+// (degrees), altitude (feet) and vertical speed (feet per minute). The holds do not fly
+// the aircraft; scripts read what the module asked for as these named values.
+constexpr const char heading_reference[] = "autopilot_heading_reference";
+constexpr const char altitude_reference[] = "autopilot_altitude_reference";
+constexpr const char vs_reference[] = "autopilot_vs_reference";
 
 // Host control units: a full lever is 16384, a full handle 16383.
 constexpr double full_lever = 16384.0;
@@ -113,8 +125,6 @@ constexpr Reaction reactions[] = {
     toggle(key::brake_lock_toggle, tok::parking_brake_position, full_handle),
     assign(key::gear_up, tok::gear_handle_position, 0),
     assign(key::gear_down, tok::gear_handle_position, full_handle),
-    assign(key::flaps_up, tok::flaps_handle_position, 0),
-    assign(key::flaps_down, tok::flaps_handle_position, full_handle),
     toggle(key::host_hydraulic_toggle, tok::host_hydraulic_pressure),
     toggle(key::main_door_toggle, tok::main_door_open),
 
@@ -175,6 +185,9 @@ constexpr Reaction reactions[] = {
     assign(key::autopilot_approach_off, tok::autopilot_approach_hold, 0),
     assign(key::autopilot_approach_off, tok::autopilot_glideslope_hold, 0),
     assign(key::autopilot_altitude_hold_on, tok::autopilot_altitude_hold, 1),
+    follow_named(key::autopilot_heading_reference_set, heading_reference),
+    follow_named(key::autopilot_altitude_reference_set, altitude_reference),
+    follow_named(key::autopilot_vs_reference_set, vs_reference),
     assign_expression(key::yaw_coordination_on, auto_coordination, 1),
     assign_expression(key::yaw_coordination_off, auto_coordination, 0),
 
@@ -210,14 +223,37 @@ void act(const Reaction& r, HostModel& host, std::uint32_t value) {
             break;
         case Op::assign_expression: host.set_expression(r.expression, r.k); break;
         case Op::assign_named: host.set_named(std::string_view(r.expression), r.k); break;
+        case Op::follow_named:
+            host.set_named(std::string_view(r.expression), static_cast<std::int32_t>(value) * r.k);
+            break;
     }
+}
+
+// The brakes key holds both brakes full while it keeps coming (the keyboard repeats it);
+// they let go a little after the last one. Brakes a script set are left alone.
+constexpr double brakes_let_go_seconds = 0.25;
+
+void install_brakes(HostModel& host) {
+    auto left = std::make_shared<double>(0.0);  // simulated seconds until they let go
+    host.on_key(key::host_brakes, [left](HostModel& h, std::uint32_t) {
+        h.set(tok::brake_left_position, full_handle);
+        h.set(tok::brake_right_position, full_handle);
+        *left = brakes_let_go_seconds;
+    });
+    host.on_update([left](HostModel& h, double seconds) {
+        if (*left <= 0.0) return;
+        *left -= seconds;
+        if (*left > 0.0) return;
+        h.set(tok::brake_left_position, 0.0);
+        h.set(tok::brake_right_position, 0.0);
+    });
 }
 
 // Window commands carry the window identifier as their value and act even while the
 // host is passive: they change no host variable.
 void window_command(HostModel& host, WindowAction action, std::uint32_t window) {
     WindowCommand command{action, window, false};
-    host.log().windows.push_back(command);
+    host.log_window(command);
     host.apply(command);
 }
 
@@ -237,6 +273,7 @@ void install_default_reactions(HostModel& host) {
     install_engine_model(host);
     install_gear_model(host);
     install_flap_detents(host);
+    install_brakes(host);
 }
 
 }  // namespace panelhost

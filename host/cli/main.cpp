@@ -3,8 +3,10 @@
 // a short demonstration run with a summary of what the cockpit did.
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -24,6 +26,14 @@
 #include <unistd.h>
 #endif
 
+#if defined(KT7M_HAVE_WEB)
+#include <atomic>
+#include <csignal>
+#include <mutex>
+
+#include "server.h"
+#endif
+
 #include "bitmaps.h"
 #include "catalog.h"
 #include "console.h"
@@ -33,7 +43,9 @@
 #include "panel_config.h"
 #include "scenario.h"
 #include "scenario_parse.h"
+#include "snapshot.h"
 #include "sound_log.h"
+#include "window_layout.h"
 
 namespace {
 
@@ -43,11 +55,15 @@ using namespace panelhost;
 constexpr int status_ok = 0;
 constexpr int status_usage = 2;
 constexpr int demo_updates = 5 * updates_per_second;
+// A broken panel.cfg of a million lines must not bury the terminal: the first warnings
+// are printed, the rest counted.
+constexpr std::size_t max_warnings = 20;
 
 constexpr const char usage_text[] =
     "usage: panelhost [--module FILE] [--panel FILE] [--interactive | --script FILE |\n"
     "                 --frames N] [--watch VAR,...] [--trace FILE] [--passive]\n"
-    "                 [--list WHAT] [--audio sdl|none|record[:FILE]]\n"
+    "                 [--list WHAT] [--audio sdl|none|record[:FILE]] [--serve [ADDR:]PORT]\n"
+    "                 [--snapshot DIR] [--scale X]\n"
     "\n"
     "  --module FILE    the gauge module (default: kt7mpnl1-probe.gau beside panelhost,\n"
     "                   else kt7mpnl1.gau)\n"
@@ -67,6 +83,15 @@ constexpr const char usage_text[] =
     "                   (the recording device, which scenario scripts check sounds on;\n"
     "                   record:FILE also writes what it mixed to a WAV file). Default:\n"
     "                   KT7M_AUDIO, else record with --script and sdl otherwise\n"
+    "  --snapshot DIR   after the run, one PNG per open window in DIR (made when\n"
+    "                   missing); in the console, where `snapshot` writes its files\n"
+    "                   (default there: the current directory)\n"
+    "  --scale X        size of the pictures, 0.1 to 8 (default 1: one window pixel per\n"
+    "                   panel.cfg unit)\n"
+    "  --serve [ADDR:]PORT  the cockpit in a browser at http://ADDR:PORT/ (ADDR\n"
+    "                   127.0.0.1 unless given; port 0 takes a free one), running in\n"
+    "                   real time; with the console when it is interactive, else until\n"
+    "                   interrupted (Ctrl-C, SIGTERM)\n"
     "  --list WHAT      gauges, state, tokens, keys or bitmaps, then exit\n"
     "  --help           this text\n"
     "\n"
@@ -75,8 +100,9 @@ constexpr const char usage_text[] =
     "Exit status: 0 ok, 1 an expectation failed, 2 a script or usage error.\n";
 
 struct Args {
-    std::optional<std::string> module, panel, script, trace, list, audio;
+    std::optional<std::string> module, panel, script, trace, list, audio, snapshot, serve;
     std::optional<int> frames;
+    std::optional<double> scale;
     std::vector<std::string> watch;
     bool passive = false;
     bool interactive = false;
@@ -134,7 +160,9 @@ std::string parse_args(int argc, char** argv, Args& args) {
         else if (arg == "--trace") target = &args.trace;
         else if (arg == "--list") target = &args.list;
         else if (arg == "--audio") target = &args.audio;
-        else if (arg != "--frames" && arg != "--watch") {
+        else if (arg == "--snapshot") target = &args.snapshot;
+        else if (arg == "--serve") target = &args.serve;
+        else if (arg != "--frames" && arg != "--watch" && arg != "--scale") {
             return arg.starts_with("-") ? "unknown option " + arg : "unexpected argument " + arg;
         }
         const auto v = value();
@@ -146,6 +174,13 @@ std::string parse_args(int argc, char** argv, Args& args) {
             const auto n = script::parse_integer(*v, 0, 0x7fffffff, "the count");
             if (!n) return "--frames: " + n.error;
             args.frames = static_cast<int>(n.value);
+        } else if (arg == "--scale") {
+            const auto x = script::parse_number(*v);
+            if (!x) return "--scale: " + x.error;
+            if (!(x.value >= min_draw_scale && x.value <= max_draw_scale))
+                return "--scale takes a factor from " + script::format_number(min_draw_scale) + " to " +
+                       script::format_number(max_draw_scale) + ", not " + *v;
+            args.scale = x.value;
         } else {
             std::stringstream list(*v);
             std::string name;
@@ -159,9 +194,12 @@ std::string parse_args(int argc, char** argv, Args& args) {
         *args.list != "keys" && *args.list != "bitmaps")
         return "--list takes gauges, state, tokens, keys or bitmaps, not " + *args.list;
     if (args.list && (args.script || args.frames)) return "--list goes with neither --script nor --frames";
+    if (args.list && (args.snapshot || args.scale)) return "--list goes with neither --snapshot nor --scale";
     if (args.script && args.frames) return "--script and --frames do not go together";
     if (args.interactive && (args.script || args.frames || args.list || args.trace))
         return "--interactive goes with none of --script, --frames, --list and --trace";
+    if (args.serve && (args.script || args.frames || args.list || args.trace))
+        return "--serve goes with none of --script, --frames, --list and --trace";
     if (args.audio && *args.audio != "sdl" && *args.audio != "none" && *args.audio != "record" &&
         !(args.audio->starts_with("record:") && args.audio->size() > 7))
         return "--audio takes sdl, none, record or record:FILE, not " + *args.audio;
@@ -236,6 +274,42 @@ private:
 bool exists(const fs::path& p) {
     std::error_code ec;
     return fs::is_regular_file(p, ec);
+}
+
+// Prints the first max_warnings of a file's problems, then how many more there were.
+void print_problems(const std::string& file, const std::vector<PanelConfigError>& problems, const char* kind) {
+    for (std::size_t i = 0; i < problems.size() && i < max_warnings; ++i)
+        std::cerr << file << ':' << problems[i].line << ": " << kind << ": " << problems[i].message << '\n';
+    if (problems.size() > max_warnings)
+        std::cerr << file << ": " << problems.size() - max_warnings << " more " << kind << "s not shown\n";
+}
+
+// Why a script cannot be read, as the system says it: missing, a directory, no permission.
+std::string unreadable_reason(const std::string& path) {
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    if (ec) return ec.message();
+    if (st.type() == fs::file_type::not_found) return "no such file";
+    if (st.type() == fs::file_type::directory) return "it is a directory";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::strerror(errno);
+    return {};
+}
+
+// A recording to a file is checked before anything runs: the device would otherwise find
+// out only when the bank loads, and then drop the recording without a word.
+std::string recording_problem(const std::string& device) {
+    constexpr std::string_view prefix = "record:";
+    if (!device.starts_with(prefix)) return {};
+    const std::string file = device.substr(prefix.size());
+    std::error_code ec;
+    if (fs::is_directory(file, ec)) return "cannot write the recording " + file + ": it is a directory";
+    const bool existed = fs::exists(file, ec);
+    std::FILE* f = std::fopen(file.c_str(), "ab");
+    if (!f) return "cannot write the recording " + file + ": " + std::strerror(errno);
+    std::fclose(f);
+    if (!existed) fs::remove(file, ec);
+    return {};
 }
 
 // ---- --list --------------------------------------------------------------------------------
@@ -348,7 +422,9 @@ void print_summary(Panel& panel, const Placement& placement, const std::string& 
     std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first > b.first : a.second < b.second;
     });
-    std::printf("keys     %zu key events, %zu kinds\n", log.keys.size(), by_id.size());
+    std::printf("keys     %llu key events, %zu kinds", static_cast<unsigned long long>(log.keys_sent()), by_id.size());
+    if (log.keys_dropped > 0) std::printf(" (counted by kind in the first %zu)", log.keys.size());
+    std::printf("\n");
     for (std::size_t i = 0; i < ranked.size() && i < 8; ++i) {
         const KeyEventInfo* info = key_event(ranked[i].second);
         std::printf("         %6d  %s (0x%x)\n", ranked[i].first, info ? info->name : "?",
@@ -356,7 +432,7 @@ void print_summary(Panel& panel, const Placement& placement, const std::string& 
     }
     if (ranked.size() > 8) std::printf("         ... and %zu more kinds\n", ranked.size() - 8);
 
-    std::printf("windows  %zu window commands\n", log.windows.size());
+    std::printf("windows  %llu window commands\n", static_cast<unsigned long long>(log.windows_sent()));
     for (std::size_t i = 0; i < log.windows.size() && i < 8; ++i) {
         const WindowCommand& w = log.windows[i];
         const char* action = w.action == WindowAction::open ? "open"
@@ -364,7 +440,8 @@ void print_summary(Panel& panel, const Placement& placement, const std::string& 
         std::printf("         %s %u%s\n", action, static_cast<unsigned>(w.window),
                     w.from_service ? "" : " (key event)");
     }
-    if (log.windows.size() > 8) std::printf("         ... and %zu more\n", log.windows.size() - 8);
+    if (log.windows_sent() > 8)
+        std::printf("         ... and %llu more\n", static_cast<unsigned long long>(log.windows_sent() - 8));
 
     if (module.probe()) {
         static constexpr const char* interesting[] = {
@@ -400,6 +477,80 @@ void print_summary(Panel& panel, const Placement& placement, const std::string& 
     }
 }
 
+// ---- The live cockpit: the console, the browser cockpit, or both -------------------------
+
+#if defined(KT7M_HAVE_WEB) && !defined(_WIN32)
+std::atomic<bool> interrupted{false};
+extern "C" void on_interrupt(int) { interrupted = true; }
+#endif
+
+int run_live(Panel& panel, const Placement& placement, const Args& args, bool interactive,
+             const std::string& module_path, Snapshots& snapshots) {
+    ConsoleOptions options;
+    options.config = placement.config;
+    options.prompt = interactive && stdin_is_terminal();
+    snapshots.bare_names_in(args.snapshot.value_or(""));
+    options.snapshots = &snapshots;
+#if defined(KT7M_HAVE_WEB)
+    std::mutex lock;
+    options.lock = &lock;
+    Console* console_at = nullptr;
+    std::optional<BitmapSet> bitmaps;
+    std::unique_ptr<web::Server> server;
+    // Under the console's lock when typed there; the server takes it only once started.
+    const auto serve = [&](const std::string& text) -> std::string {
+        std::string why;
+        const auto address = web::parse_address(text, &why);
+        if (!address) return "error: serve: " + why;
+        if (server) return "error: already serving the cockpit at " + server->url();
+        if (!placement.config) return "error: serve: the browser cockpit needs a panel configuration";
+        if (!bitmaps) {
+            bitmaps = BitmapSet::from_module_file(module_path, &why);
+            if (!bitmaps) return "error: serve: the module's pictures: " + why;
+        }
+        auto s = std::make_unique<web::Server>(web::Cockpit{lock, panel, *console_at, *placement.config, *bitmaps});
+        if (!s->start(*address, &why)) return "error: serve: " + why;
+        server = std::move(s);
+        return "serving the cockpit at " + server->url();
+    };
+    options.serve = serve;
+#endif
+    Console console(panel, std::cout, options);
+#if defined(KT7M_HAVE_WEB)
+    console_at = &console;
+#endif
+    console.greet();
+    if (!args.watch.empty()) console.watch(args.watch);
+    if (args.serve) {
+#if defined(KT7M_HAVE_WEB)
+        const std::string said = serve(*args.serve);
+        std::cout << said << std::endl;
+        if (!server) return status_usage;
+#else
+        return error("this panelhost was built without the browser cockpit (it needs Cairo and libcpp-httplib-dev)");
+#endif
+    }
+    int status = status_ok;
+#if defined(_WIN32)
+    status = run_console_windows(console);
+#else
+    if (interactive) {
+        status = run_console_fd(console, STDIN_FILENO);
+    } else {
+#if defined(KT7M_HAVE_WEB)
+        // Served, with nobody at a console: until Ctrl-C or SIGTERM.
+        std::signal(SIGINT, on_interrupt);
+        std::signal(SIGTERM, on_interrupt);
+        status = run_console_until(console, interrupted);
+#endif
+    }
+#endif
+#if defined(KT7M_HAVE_WEB)
+    if (server) server->stop();  // before the console it reads goes
+#endif
+    return status;
+}
+
 int run(int argc, char** argv) {
     Args args;
     if (const std::string e = parse_args(argc, argv, args); !e.empty()) return usage_error(e);
@@ -427,6 +578,7 @@ int run(int argc, char** argv) {
 
     // The module reads its sound device from the environment when the bank loads.
     if (args.audio) {
+        if (const std::string problem = recording_problem(*args.audio); !problem.empty()) return error(problem);
         set_audio(*args.audio);
     } else if (args.script) {
         const char* env = std::getenv("KT7M_AUDIO");
@@ -463,8 +615,7 @@ int run(int argc, char** argv) {
         std::string config_error;
         config = load_panel_config(panel_path, &config_error);
         if (!config) return error(config_error.empty() ? "cannot read " + panel_path : config_error);
-        for (const PanelConfigError& e : config->errors)
-            std::cerr << panel_path << ':' << e.line << ": warning: " << e.message << '\n';
+        print_problems(panel_path, config->errors, "warning");
         bool placement_failed = false;
         for (const std::string& name : placement.module_names) {
             std::vector<PanelConfigError> errors;
@@ -472,13 +623,13 @@ int run(int argc, char** argv) {
                 const QuietStderr quiet(interactive);
                 errors = panel.place_all(*config, name);
             }
-            for (const PanelConfigError& e : errors) {
-                std::cerr << panel_path << ':' << e.line << ": " << (args.script ? "error" : "warning") << ": "
-                          << e.message << '\n';
-                placement_failed = true;
-            }
+            print_problems(panel_path, errors, args.script ? "error" : "warning");
+            placement_failed = placement_failed || !errors.empty();
         }
         if (placement_failed && args.script) return status_usage;
+        if (panel.instances().empty())
+            return error(panel_path + " places no gauge of the module " + module_path +
+                         (config->errors.empty() ? "" : " (see the warnings above)"));
         placement.config = &*config;
     } else {
         std::cerr << "panelhost: note: no " << panel_path << "; every gauge of the module is placed once\n";
@@ -487,19 +638,18 @@ int run(int argc, char** argv) {
     }
     host.set_passive(args.passive);
 
-    if (interactive) {
-        ConsoleOptions console_options;
-        console_options.config = placement.config;
-        console_options.prompt = stdin_is_terminal();
-        Console console(panel, std::cout, console_options);
-        console.greet();
-        if (!args.watch.empty()) console.watch(args.watch);
-#if defined(_WIN32)
-        return run_console_windows(console);
-#else
-        return run_console_fd(console, STDIN_FILENO);
-#endif
+    // The pictures, for snapshots. A module without them draws dark boxes; a damaged
+    // table is reported and drawn the same way.
+    std::string bitmap_error;
+    std::optional<BitmapSet> bitmaps;
+    if (Snapshots::available()) {
+        bitmaps = BitmapSet::from_module_file(module_path, &bitmap_error);
+        if (!bitmaps) std::cerr << "panelhost: warning: " << module_path << ": " << bitmap_error << '\n';
     }
+    Snapshots snapshots(panel, placement.config, bitmaps ? std::move(*bitmaps) : BitmapSet{}, args.scale.value_or(1.0));
+    if (args.snapshot && !interactive && !Snapshots::available()) return error(Snapshots::unavailable_reason());
+
+    if (interactive || args.serve) return run_live(panel, placement, args, interactive, module_path, snapshots);
 
     // The trace.
     std::ofstream trace_file;
@@ -518,16 +668,29 @@ int run(int argc, char** argv) {
     options.watch = args.watch;
     options.trace = trace;
     options.out = &std::cout;
+    options.snapshots = &snapshots;
+    // After a run: the open windows as pictures.
+    const auto write_snapshots = [&]() -> bool {
+        if (!args.snapshot) return true;
+        std::string why;
+        const std::vector<std::string> files = snapshots.write_open_windows(*args.snapshot, &why);
+        for (const std::string& f : files) std::cout << "snapshot " << f << '\n';
+        if (!why.empty()) std::cerr << "panelhost: snapshot: " << why << '\n';
+        return why.empty();
+    };
 
     if (args.script) {
+        if (const std::string why = unreadable_reason(*args.script); !why.empty())
+            return error("cannot read the script " + *args.script + ": " + why);
         std::ifstream in(*args.script, std::ios::binary);
-        if (!exists(*args.script) || !in) return error("cannot read the script " + *args.script);
+        if (!in) return error("cannot read the script " + *args.script + ": " + std::strerror(errno));
         std::ostringstream text;
         text << in.rdbuf();
         const ScenarioStatus status = run_scenario(text.str(), *args.script, panel, options);
+        const bool written = status == ScenarioStatus::script_error || write_snapshots();
         std::cout.flush();
         if (trace_file.is_open()) trace_file.close();
-        return static_cast<int>(status);
+        return written ? static_cast<int>(status) : status_usage;
     }
 
     const int updates = args.frames ? *args.frames : demo_updates;
@@ -535,7 +698,7 @@ int run(int argc, char** argv) {
         run_scenario("frames " + std::to_string(updates), "panelhost", panel, options);
     if (status != ScenarioStatus::passed) return static_cast<int>(status);
     print_summary(panel, placement, panel_path, updates, args.watch);
-    return status_ok;
+    return write_snapshots() ? status_ok : status_usage;
 }
 
 }  // namespace

@@ -5,7 +5,12 @@
 #include <cstring>
 #include <limits>
 
+#include <sstream>
+#include <string>
+
 #include "host_fixture.h"
+#include "scenario.h"
+#include "tokens.h"
 
 namespace panelhost::testing {
 namespace {
@@ -107,6 +112,51 @@ TEST(HostModelTest, PassiveHostLogsEventsAndStillMovesWindows) {
     EXPECT_EQ(host.key_events_sent(), 3u);
 }
 
+// A bounded log keeps its first entries and counts the rest; the update log, which traces
+// read, starts afresh each update whatever the command log holds.
+TEST(HostModelTest, TheLogKeepsItsFirstEntriesAndCountsTheRest) {
+    HostModel host(4, 2);
+    for (std::uint32_t i = 0; i < 10; ++i) host.send(battery_master_toggle, i);
+    for (int i = 0; i < 3; ++i) host.send(window_open_key, 10030);
+    host.process();
+    const EventLog& log = host.log();
+    ASSERT_EQ(log.keys.size(), 4u);
+    EXPECT_EQ(log.keys[3].value, 3u);
+    EXPECT_EQ(log.keys_dropped, 9u);
+    EXPECT_EQ(log.keys_sent(), 13u);
+    EXPECT_EQ(log.windows.size(), 2u);
+    EXPECT_EQ(log.windows_dropped, 1u);
+    EXPECT_EQ(host.update_log().keys.size(), 13u);
+    host.clear_update_log();
+    host.send(battery_master_toggle, 0);
+    EXPECT_EQ(host.update_log().keys.size(), 1u);
+    host.log().clear();
+    EXPECT_EQ(host.log().keys_sent(), 0u);
+    EXPECT_EQ(host.log().windows_sent(), 0u);
+}
+
+// A command that sends more than the log keeps: expect lines about key events say they
+// cannot tell rather than pass or fail on what was not kept.
+TEST(HostModelTest, ExpectLinesOnAFullLogSayTheyCannotTell) {
+    HostModel host(8, 8);
+    std::string error;
+    auto module = ModuleFile::open(KT7M_TEST_MODULE_PATH, service_table(), &error);
+    ASSERT_NE(module, nullptr) << error;
+    Panel panel(*module, host);
+    panel.place("fx_events");
+    module->state("fx_command")->set(1);  // a key event every update
+    std::ostringstream out;
+    ScenarioOptions options;
+    options.out = &out;
+    EXPECT_EQ(run_scenario("frames 20\nexpect-no-key 0x10020\n", "full", panel, options), ScenarioStatus::failed);
+    EXPECT_NE(out.str().find("the log kept the first 8 of the 20 key events"), std::string::npos) << out.str();
+    out.str("");
+    EXPECT_EQ(run_scenario("frames 20\nexpect-key 0x10020\n", "full", panel, options), ScenarioStatus::failed);
+    EXPECT_NE(out.str().find("too many to tell"), std::string::npos) << out.str();
+    EXPECT_EQ(run_scenario("frames 20\nexpect-key 0x102c1\n", "full", panel, options), ScenarioStatus::passed);
+    EXPECT_EQ(panel.last_update().keys.size(), 1u) << "each update's own events are all there";
+}
+
 // The reactions that do more than flip a switch between 0 and 1.
 TEST(HostModelTest, ReactionsMoveTheHostVariables) {
     struct Expect {
@@ -134,6 +184,8 @@ TEST(HostModelTest, ReactionsMoveTheHostVariables) {
         {"approach without glideslope", {}, {{0x1010d, 0}}, {{111, 1}, {112, 0}}},
         {"spoilers on then set", {}, {{0x10210, 0}, {0x100fa, 7000}}, {{325, 16383}, {326, 7000}, {327, 7000}}},
         {"baro", {}, {{0x101f8, 16 * 1013}}, {{75, 1013}, {76, 1013 * 0.02953}}},
+        {"flaps full", {}, {{0x10043, 0}}, {{328, 16383}, {907, 45}, {908, 45}}},
+        {"flaps up", {{328, 9830}, {907, 20}, {908, 20}}, {{0x1003b, 0}}, {{328, 0}, {907, 0}, {908, 0}}},
     };
     for (const Case& c : cases) {
         HostModel host;
@@ -146,6 +198,29 @@ TEST(HostModelTest, ReactionsMoveTheHostVariables) {
     host.send(0x10413, 0);  // the cabin light lives in an expression
     host.process();
     EXPECT_EQ(host.evaluate("(A:Light cabin,bool)"), 1);
+}
+
+// The brakes key holds both brakes while it keeps coming and lets go shortly after the
+// last one; brakes a script set stay where they were put.
+TEST(HostModelTest, BrakesKeyHoldsTheBrakesWhileItRepeats) {
+    constexpr std::uint32_t brake_left = 320, brake_right = 321;
+    HostModel host;
+    host.send(key::host_brakes, 0);
+    host.process();
+    EXPECT_EQ(host.get(brake_left), 16383);
+    EXPECT_EQ(host.get(brake_right), 16383);
+    host.step(0.2);
+    host.send(key::host_brakes, 0);  // the key repeats
+    host.process();
+    host.step(0.2);
+    EXPECT_EQ(host.get(brake_left), 16383) << "still held";
+    host.step(0.1);
+    EXPECT_EQ(host.get(brake_left), 0);
+    EXPECT_EQ(host.get(brake_right), 0);
+
+    host.set(brake_left, 5000);
+    host.step(1.0);
+    EXPECT_EQ(host.get(brake_left), 5000);
 }
 
 // The aircraft comes loaded with fuel: both tanks of each wing and the centre tank hold

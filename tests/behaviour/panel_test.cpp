@@ -299,5 +299,42 @@ TEST_F(TestGauges, HoldRepeatsOnlyOnRepeatingAreas) {
     EXPECT_TRUE(visible("fx_switch", 7));
 }
 
+// The browser's held mouse: a press calls at once, then once more before every update
+// after the first, until release; held across N updates it makes N calls, as hold N does.
+TEST_F(TestGauges, PressHeldInRealTimeRepeatsLikeHold) {
+    struct Case {
+        int x, y, updates_held;
+        double repeat_calls, position;
+        kt7m::word last_flags;
+        bool holding;
+    };
+    const Case cases[] = {
+        {25, 5, 0, 1, 1, 0x20000000, true},    // pressed, released before any update
+        {25, 5, 1, 1, 1, 0x20000000, true},    // the update right after the press: no repeat
+        {25, 5, 5, 5, 1, 0x20200000, true},    // then one repeat an update
+        {5, 5, 3, 0, 2, 0x20000000, false},    // switch up: a plain click, nothing held
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("held " + std::to_string(c.updates_held) + " at " + std::to_string(c.x));
+        TearDown();
+        SetUp();
+        Instance* gauge = place("fx_switch");
+        const ClickResult r = panel_->press(*gauge, c.x, c.y);
+        EXPECT_TRUE(r.handled);
+        EXPECT_EQ(panel_->holding(), c.holding);
+        panel_->run(c.updates_held);
+        panel_->release();
+        panel_->run(3);  // nothing more once released
+        EXPECT_FALSE(panel_->holding());
+        EXPECT_EQ(state("fx_repeat_calls"), c.repeat_calls);
+        EXPECT_EQ(state("fx_switch_position"), c.position);
+        EXPECT_EQ(state("fx_last_flags"), c.last_flags);
+    }
+    // A press on no area holds nothing.
+    Instance* gauge = instance("fx_switch");
+    EXPECT_FALSE(panel_->press(*gauge, 500, 500).handled);
+    EXPECT_FALSE(panel_->holding());
+}
+
 }  // namespace
 }  // namespace panelhost::testing

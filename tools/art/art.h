@@ -153,6 +153,7 @@ void lamp_lens(cairo_t* cr, double cx, double cy, double r, Colour c, bool lit, 
 
 // Shared by the roles.
 Size key_size(const Description& d, Size fallback);   // size=WxH, else the fallback
+Size key_size(const Description& d, const char* key, Size fallback);  // key=WxH
 const Use* first_use(const Job& j, bool mask = false);
 Colour colour_key(const Job& j, const char* key, Colour fallback);
 std::string legend_of(const Job& j);                   // text="..."

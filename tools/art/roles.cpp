@@ -17,8 +17,10 @@ constexpr double pi = 3.14159265358979323846;
 constexpr double deg = pi / 180.0;
 }  // namespace
 
-Size key_size(const Description& d, Size fallback) {
-    const std::string s = d.key("size");
+Size key_size(const Description& d, Size fallback) { return key_size(d, "size", fallback); }
+
+Size key_size(const Description& d, const char* key, Size fallback) {
+    const std::string s = d.key(key);
     const std::size_t x = s.find('x');
     if (x == std::string::npos) return fallback;
     return {std::atoi(s.substr(0, x).c_str()), std::atoi(s.substr(x + 1).c_str())};
@@ -57,7 +59,8 @@ namespace {
 Size plate_size(const Job& j) {
     const Use* u = first_use(j);
     const int w = u ? std::max(u->gauge->default_width, 8) : 32;
-    return key_size(*j.desc, {w, std::max(8, w / 2)});
+    // The height is what the gauge's elements and areas reach (the build grows it).
+    return key_size(*j.desc, {w, 8});
 }
 
 // A dial's graduations for the needle at chain position `pos` of the gauge this
@@ -462,11 +465,7 @@ const Job* strip_job(const Job& j) {
 }
 
 // The window a pointer is seen through: window=WxH.
-Size pointer_window(const Job& j) {
-    Description d;
-    d.keys["size"] = j.desc->key("window", "12x12");
-    return key_size(d, {12, 12});
-}
+Size pointer_window(const Job& j) { return key_size(*j.desc, "window", {12, 12}); }
 
 Size pointer_size(const Job& j) {
     const Size win = pointer_window(j);

@@ -1,0 +1,18 @@
+# Writes OUT, a header holding the page's files as string views (raw string literals),
+# from the files given in ASSETS (a ;-list of NAME=PATH).
+set(text "// Made by host/web/embed_assets.cmake from host/web/assets/; edit those files.\n#pragma once\n\n#include <string_view>\n\nnamespace panelhost::web::assets {\n")
+foreach(pair IN LISTS ASSETS)
+  string(REPLACE "=" ";" parts "${pair}")
+  list(GET parts 0 name)
+  list(GET parts 1 path)
+  file(READ "${path}" body)
+  string(FIND "${body}" ")kt7m_asset\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${path} holds the raw string's end marker")
+  endif()
+  string(APPEND text "inline constexpr std::string_view ${name} = R\"kt7m_asset(${body})kt7m_asset\";\n")
+endforeach()
+string(APPEND text "}  // namespace panelhost::web::assets\n")
+file(WRITE "${OUT}.tmp" "${text}")
+file(COPY_FILE "${OUT}.tmp" "${OUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUT}.tmp")
