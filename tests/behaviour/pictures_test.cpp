@@ -196,6 +196,9 @@ TEST_F(Pictures, NightOverlayStretchedToItsWidthCoversTheMainPanel) {
 }
 
 TEST(ShippedModule, StaysWithinItsSizeBudget) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitized build's code is not the shipped file's";
+#endif
     EXPECT_LT(std::filesystem::file_size(KT7M_SHIPPED_MODULE_PATH), shipped_size_limit);
 }
 
