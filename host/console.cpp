@@ -40,6 +40,7 @@ constexpr const char help_lines[] =
     "  expect NAME OP VALUE | expect-key ID [VALUE] | expect-no-key ID | expect-window ID open|closed\n"
     "  expect-visible|expect-hidden GAUGE POS | expect-value GAUGE POS[:AXIS] OP VALUE\n"
     "  expect-text GAUGE POS \"TEXT\" | expect-named \"NAME\" OP VALUE | expect-sound NAME HOW\n"
+    "  snapshot WINDOW|GAUGE NAME   a PNG of a window or gauge, NAME.png in the snapshot directory\n"
     "A gauge is named by its own name (elec_mas_sw_kt7m) or, quoted, its registered one.\n";
 
 const char* kind_label(kt7m::ElementKind kind) {
@@ -98,7 +99,7 @@ Console::Console(Panel& panel, std::ostream& out, ConsoleOptions options)
     : panel_(panel),
       out_(out),
       options_(options),
-      session_(panel, out),
+      session_(panel, out, options.snapshots),
       running_(options.running),
       speed_(std::clamp(std::isfinite(options.speed) ? options.speed : 1.0, min_speed, max_speed)) {}
 

@@ -3,7 +3,8 @@
 // pause, run, speed, windows, show, areas, watch, unwatch, status). The cockpit's clock
 // runs in the background, in real time times the speed: whoever drives the console tells
 // it how much real time has passed (elapse), so tests can drive it with a clock of their
-// own. Nothing typed here reads or writes a file.
+// own. Nothing typed here reads a file; the only file written is a `snapshot`, by a bare
+// file name into the snapshot directory.
 #pragma once
 
 #include <atomic>
@@ -19,6 +20,7 @@
 #include "panel_config.h"
 #include "scenario.h"
 #include "scenario_parse.h"
+#include "snapshot.h"
 
 namespace panelhost {
 
@@ -33,6 +35,7 @@ struct ConsoleOptions {
     // Starts the web server on "[ADDR:]PORT" for the `serve` command; returns the line to
     // print (the address, or what went wrong). Empty: the console has no `serve`.
     std::function<std::string(const std::string& address)> serve;
+    Snapshots* snapshots = nullptr;       // `snapshot` lines; null: not offered
 };
 
 class Console {

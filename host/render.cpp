@@ -18,6 +18,9 @@ namespace {
 // What shows where no gauge is, and where a gauge's background picture is missing.
 constexpr double backdrop_rgb[3] = {0.11, 0.11, 0.12};
 constexpr double missing_fill_rgb[3] = {0.20, 0.20, 0.22};
+// Without its picture a gauge's height is a guess (its width), so boxes may overlap:
+// translucent, they hide nothing.
+constexpr double missing_fill_alpha = 0.5;
 constexpr double missing_edge_rgb[3] = {0.42, 0.42, 0.45};
 constexpr double missing_label_rgb[3] = {0.65, 0.65, 0.68};
 constexpr double missing_label_px = 10.0;
@@ -62,12 +65,22 @@ cairo_surface_t* surface_for(Image& image) {
                                                image.width * static_cast<int>(sizeof(std::uint32_t)));
 }
 
-Image blank(int width, int height) {
-    Image image;
-    if (!drawable_size(width, height)) return image;
+// Sizes the image; the pixels are left as they are when the size is right already.
+void size_image(Image& image, int width, int height) {
+    if (!drawable_size(width, height)) {
+        image = Image{};
+        return;
+    }
+    const std::size_t n = static_cast<std::size_t>(width) * height;
+    if (image.width == width && image.height == height && image.argb.size() == n) return;
     image.width = width;
     image.height = height;
-    image.argb.assign(static_cast<std::size_t>(width) * height, 0);
+    image.argb.assign(n, 0);
+}
+
+Image blank(int width, int height) {
+    Image image;
+    size_image(image, width, height);
     return image;
 }
 
@@ -196,7 +209,7 @@ struct Renderer::Impl {
 
     void draw_missing_background(cairo_t* cr, const GaugeRect& r) {
         set_rgb(cr, missing_fill_rgb);
-        cairo_paint(cr);
+        cairo_paint_with_alpha(cr, missing_fill_alpha);
         cairo_rectangle(cr, 0.5, 0.5, std::max(r.gauge_width - 1, 0), std::max(r.gauge_height - 1, 0));
         set_rgb(cr, missing_edge_rgb);
         cairo_set_line_width(cr, 1.0);
@@ -262,16 +275,21 @@ Renderer::Renderer(const BitmapSet& bitmaps) : bitmaps_(bitmaps), impl_(std::mak
 Renderer::~Renderer() = default;
 
 Image Renderer::draw_window(Panel& panel, const PanelWindow& window, double scale) {
+    Image image;
+    draw_window(panel, window, scale, image);
+    return image;
+}
+
+void Renderer::draw_window(Panel& panel, const PanelWindow& window, double scale, Image& into) {
     const WindowLayout layout = layout_window(panel, window, bitmaps_, scale);
-    Image image = blank(layout.width, layout.height);
-    if (image.argb.empty()) return image;
-    cairo_surface_t* surface = surface_for(image);
+    size_image(into, layout.width, layout.height);
+    if (into.argb.empty()) return;
+    cairo_surface_t* surface = surface_for(into);
     cairo_t* cr = cairo_create(surface);
     impl_->draw_window(cr, layout, 0, 0, layout.width, layout.height);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     cairo_surface_destroy(surface);
-    return image;
 }
 
 Image Renderer::draw_gauge(Panel&, Instance& instance, double scale) {

@@ -64,6 +64,9 @@ public:
     // The whole window at `scale` (held in min_draw_scale..max_draw_scale). An empty image
     // (0 x 0) when the window is larger than max_image_side or max_image_pixels.
     Image draw_window(Panel& panel, const PanelWindow& window, double scale);
+    // The same into `into`, whose pixels are reused when its size is right already (a view
+    // that redraws a window over and over allocates nothing).
+    void draw_window(Panel& panel, const PanelWindow& window, double scale, Image& into);
     // One gauge alone, at its background's pixel size times `scale`, transparent where
     // nothing is drawn.
     Image draw_gauge(Panel& panel, Instance& instance, double scale);

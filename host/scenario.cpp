@@ -22,6 +22,10 @@
 // - The trace has one JSON line per update, written after it: "update" counts the
 //   panel's updates, "tick18" is the value the next update will see, "watch" holds NaN
 //   and infinities as null.
+// - `snapshot WINDOW|GAUGE FILE` draws a window (by identifier, as `open` takes it, or an
+//   identifier word such as MAIN_PANEL) or a placed gauge as the last drawing pass showed
+//   it and writes a PNG. A target that names nothing is a script error when checked; a
+//   file that cannot be written is a script error when the line runs (the rest still runs).
 // - `expect-sound` needs the recording device (panelhost --audio record, the default for
 //   scripts): "played" looks for a play call since the last frames, seconds or click
 //   command; "playing", "looping" and "stopped" look at the sound as it is now, on the
@@ -40,6 +44,7 @@
 
 #include "catalog.h"
 #include "scenario_parse.h"
+#include "snapshot.h"
 #include "sound_log.h"
 
 namespace panelhost {
@@ -104,7 +109,7 @@ struct Subject {
 enum class Op {
     frames, click, set, named, expr, state, window, host,
     expect, expect_key, expect_no_key, expect_sound, expect_visible, expect_hidden,
-    expect_value, expect_text, expect_window, expect_named, print,
+    expect_value, expect_text, expect_window, expect_named, print, snapshot,
 };
 
 struct Command {
@@ -114,7 +119,8 @@ struct Command {
     double value = 0;           // set, named, expr, state, expect*
     bool has_value = false;     // expect-key VALUE
     std::uint32_t id = 0;       // token, key event, window
-    std::string text;           // named/expr text, expected text, sound name and state
+    std::string text;           // named/expr text, expected text, sound name and state, snapshot target
+    std::string file;           // snapshot
     std::vector<Subject> subjects;
     Instance* instance = nullptr;
     std::string gauge;
@@ -155,6 +161,7 @@ constexpr Usage usages[] = {
     {"expect-window", 2, 2, "expect-window ID open|closed"},
     {"expect-named", 3, 3, "expect-named \"NAME\" OP VALUE"},
     {"print", 1, SIZE_MAX, "print NAME..."},
+    {"snapshot", 2, 2, "snapshot WINDOW|GAUGE FILE"},
 };
 
 // Thrown inside the checker only, caught per line: the reason for a script error.
@@ -179,7 +186,7 @@ bool looks_numeric(std::string_view text) {
 // The first pass: words to commands, every name resolved against the module and panel.
 class Checker {
 public:
-    explicit Checker(Panel& panel) : panel_(panel) {}
+    Checker(Panel& panel, Snapshots* snapshots) : panel_(panel), snapshots_(snapshots) {}
 
     Command parse(int line, const std::vector<Word>& words) {
         const Word& head = words[0];
@@ -294,6 +301,14 @@ public:
         } else if (cmd == "print") {
             c.op = Op::print;
             for (std::size_t i = 1; i < words.size(); ++i) c.subjects.push_back(subject(arg(i)));
+        } else if (cmd == "snapshot") {
+            c.op = Op::snapshot;
+            if (!snapshots_) fail(Snapshots::available() ? "snapshots are not offered here"
+                                                         : Snapshots::unavailable_reason());
+            c.text = arg(1).text;
+            if (std::string why = snapshots_->check(c.text); !why.empty()) fail("snapshot: " + why);
+            c.file = arg(2).text;
+            if (std::string why = snapshots_->check_file(c.file); !why.empty()) fail("snapshot: " + why);
         }
         return c;
     }
@@ -499,6 +514,7 @@ private:
     }
 
     Panel& panel_;
+    Snapshots* snapshots_;
 };
 
 class Runner {
@@ -564,11 +580,21 @@ public:
                 for (const Subject& s : c.subjects) out() << s.label() << " = " << format_number(s.get(host_)) << '\n';
                 return true;
             }
+            case Op::snapshot: {
+                std::string why;
+                if (options_.snapshots && options_.snapshots->take(c.text, c.file, &why)) return true;
+                out() << where(c) << (name_.empty() ? "error: " : "") << "snapshot " << c.text << ": " << why << '\n';
+                ++run_errors_;
+                return false;
+            }
         }
         return true;
     }
 
     std::ostream& out() { return options_.out ? *options_.out : null_; }
+    // Lines that could not be carried out (a snapshot not written): script errors found
+    // while running.
+    int run_errors() const { return run_errors_; }
 
 private:
     // "name:LINE: " before a message about a script's line; nothing for a console line.
@@ -682,6 +708,7 @@ private:
     HostModel& host_;
     const ScenarioOptions& options_;
     std::ostream null_{nullptr};
+    int run_errors_ = 0;
 };
 
 void write_trace(std::ostream& trace, Panel& panel, const std::vector<std::pair<std::string, Subject>>& watch) {
@@ -723,7 +750,7 @@ ScenarioStatus run_scenario(const std::string& text, const std::string& name, Pa
     std::ostream& out = options.out ? *options.out : sink;
 
     // First pass: the whole script and the watch list, every error reported.
-    Checker checker(panel);
+    Checker checker(panel, options.snapshots);
     std::vector<Command> commands;
     int errors = 0;
     std::vector<std::pair<std::string, Subject>> watch;
@@ -774,6 +801,12 @@ ScenarioStatus run_scenario(const std::string& text, const std::string& name, Pa
     int failures = 0;
     for (const Command& c : commands)
         if (!runner.run(c)) ++failures;
+    failures -= runner.run_errors();
+    if (runner.run_errors()) {
+        out << name << ": " << runner.run_errors() << (runner.run_errors() == 1 ? " line" : " lines")
+            << " could not be carried out\n";
+        return ScenarioStatus::script_error;
+    }
     if (failures) {
         out << name << ": " << failures << (failures == 1 ? " expectation" : " expectations") << " failed\n";
         return ScenarioStatus::failed;
@@ -784,7 +817,10 @@ ScenarioStatus run_scenario(const std::string& text, const std::string& name, Pa
 // ---- One line at a time ---------------------------------------------------------------------
 
 struct ScenarioSession::Impl {
-    Impl(Panel& p, std::ostream& o) : panel(p), out(o), checker(p), runner(name, p, options) { options.out = &o; }
+    Impl(Panel& p, std::ostream& o, Snapshots* s) : panel(p), out(o), checker(p, s), runner(name, p, options) {
+        options.out = &o;
+        options.snapshots = s;
+    }
     Panel& panel;
     std::ostream& out;
     const std::string name;  // empty: messages without a place
@@ -793,7 +829,8 @@ struct ScenarioSession::Impl {
     Runner runner;
 };
 
-ScenarioSession::ScenarioSession(Panel& panel, std::ostream& out) : impl_(std::make_unique<Impl>(panel, out)) {}
+ScenarioSession::ScenarioSession(Panel& panel, std::ostream& out, Snapshots* snapshots)
+    : impl_(std::make_unique<Impl>(panel, out, snapshots)) {}
 ScenarioSession::~ScenarioSession() = default;
 
 ScenarioSession::Result ScenarioSession::run_line(std::string_view source) {
@@ -808,7 +845,9 @@ ScenarioSession::Result ScenarioSession::run_line(std::string_view source) {
         impl_->out << "error: " << e.reason << '\n';
         return Result::error;
     }
-    return impl_->runner.run(command) ? Result::done : Result::failed;
+    const int errors_before = impl_->runner.run_errors();
+    if (impl_->runner.run(command)) return Result::done;
+    return impl_->runner.run_errors() > errors_before ? Result::error : Result::failed;
 }
 
 std::string ScenarioSession::variable(const std::string& name, std::string& label, std::function<double()>& read) {

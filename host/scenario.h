@@ -8,6 +8,7 @@
 //     expect-visible GAUGE POS | expect-hidden GAUGE POS
 //     expect-value GAUGE POS[:AXIS] OP VALUE | expect-text GAUGE POS "TEXT"
 //     expect-window ID open|closed | expect-named "NAME" OP VALUE | print NAME...
+//     snapshot WINDOW|GAUGE FILE
 //
 // The event log is cleared at the start of each frames, seconds and click command;
 // expect lines about events look at what the last such command produced. The whole
@@ -26,6 +27,8 @@
 
 namespace panelhost {
 
+class Snapshots;
+
 enum class ScenarioStatus : int {
     passed = 0,    // every expectation held
     failed = 1,    // an expectation failed (line, expected, seen)
@@ -36,6 +39,8 @@ struct ScenarioOptions {
     std::vector<std::string> watch;  // variables written to the trace each update
     std::ostream* trace = nullptr;   // one JSON object per update, or null
     std::ostream* out = nullptr;     // print output and failure reports
+    // Draws `snapshot` lines; null: a script with one is a script error.
+    Snapshots* snapshots = nullptr;
 };
 
 // Runs `script` (its text; `name` is used in messages) against the panel.
@@ -47,7 +52,7 @@ ScenarioStatus run_scenario(const std::string& script, const std::string& name, 
 // carry no file name or line number.
 class ScenarioSession {
 public:
-    ScenarioSession(Panel& panel, std::ostream& out);
+    ScenarioSession(Panel& panel, std::ostream& out, Snapshots* snapshots = nullptr);
     ~ScenarioSession();
     ScenarioSession(const ScenarioSession&) = delete;
     ScenarioSession& operator=(const ScenarioSession&) = delete;
@@ -56,7 +61,8 @@ public:
         nothing,   // a blank line or a comment
         done,      // it ran (and an expectation held)
         failed,    // an expectation failed; the report went to out
-        error,     // the line is not a command; the reason went to out
+        error,     // the line is not a command, or it could not be carried out (a
+                   // snapshot not written); the reason went to out
     };
     Result run_line(std::string_view line);
 

@@ -41,7 +41,9 @@
 #include "panel_config.h"
 #include "scenario.h"
 #include "scenario_parse.h"
+#include "snapshot.h"
 #include "sound_log.h"
+#include "window_layout.h"
 
 namespace {
 
@@ -55,7 +57,8 @@ constexpr int demo_updates = 5 * updates_per_second;
 constexpr const char usage_text[] =
     "usage: panelhost [--module FILE] [--panel FILE] [--interactive | --script FILE |\n"
     "                 --frames N] [--watch VAR,...] [--trace FILE] [--passive]\n"
-    "                 [--list WHAT] [--audio sdl|none|record[:FILE]] [--serve [ADDR:]PORT]\n"
+    "                 [--list WHAT] [--audio sdl|none|record[:FILE]]\n"
+    "                 [--snapshot DIR] [--scale X] [--serve [ADDR:]PORT]\n"
     "\n"
     "  --module FILE    the gauge module (default: kt7mpnl1-probe.gau beside panelhost,\n"
     "                   else kt7mpnl1.gau)\n"
@@ -75,6 +78,11 @@ constexpr const char usage_text[] =
     "                   (the recording device, which scenario scripts check sounds on;\n"
     "                   record:FILE also writes what it mixed to a WAV file). Default:\n"
     "                   KT7M_AUDIO, else record with --script and sdl otherwise\n"
+    "  --snapshot DIR   after the run, one PNG per open window in DIR (made when\n"
+    "                   missing); in the console, where `snapshot` writes its files\n"
+    "                   (default there: the current directory)\n"
+    "  --scale X        size of the pictures, 0.1 to 8 (default 1: one window pixel per\n"
+    "                   panel.cfg unit)\n"
     "  --serve [ADDR:]PORT  the cockpit in a browser at http://ADDR:PORT/ (ADDR\n"
     "                   127.0.0.1 unless given; port 0 takes a free one), running in\n"
     "                   real time; with the console when it is interactive, else until\n"
@@ -87,8 +95,9 @@ constexpr const char usage_text[] =
     "Exit status: 0 ok, 1 an expectation failed, 2 a script or usage error.\n";
 
 struct Args {
-    std::optional<std::string> module, panel, script, trace, list, audio, serve;
+    std::optional<std::string> module, panel, script, trace, list, audio, snapshot, serve;
     std::optional<int> frames;
+    std::optional<double> scale;
     std::vector<std::string> watch;
     bool passive = false;
     bool interactive = false;
@@ -146,8 +155,9 @@ std::string parse_args(int argc, char** argv, Args& args) {
         else if (arg == "--trace") target = &args.trace;
         else if (arg == "--list") target = &args.list;
         else if (arg == "--audio") target = &args.audio;
+        else if (arg == "--snapshot") target = &args.snapshot;
         else if (arg == "--serve") target = &args.serve;
-        else if (arg != "--frames" && arg != "--watch") {
+        else if (arg != "--frames" && arg != "--watch" && arg != "--scale") {
             return arg.starts_with("-") ? "unknown option " + arg : "unexpected argument " + arg;
         }
         const auto v = value();
@@ -159,6 +169,13 @@ std::string parse_args(int argc, char** argv, Args& args) {
             const auto n = script::parse_integer(*v, 0, 0x7fffffff, "the count");
             if (!n) return "--frames: " + n.error;
             args.frames = static_cast<int>(n.value);
+        } else if (arg == "--scale") {
+            const auto x = script::parse_number(*v);
+            if (!x) return "--scale: " + x.error;
+            if (!(x.value >= min_draw_scale && x.value <= max_draw_scale))
+                return "--scale takes a factor from " + script::format_number(min_draw_scale) + " to " +
+                       script::format_number(max_draw_scale) + ", not " + *v;
+            args.scale = x.value;
         } else {
             std::stringstream list(*v);
             std::string name;
@@ -172,6 +189,7 @@ std::string parse_args(int argc, char** argv, Args& args) {
         *args.list != "keys" && *args.list != "bitmaps")
         return "--list takes gauges, state, tokens, keys or bitmaps, not " + *args.list;
     if (args.list && (args.script || args.frames)) return "--list goes with neither --script nor --frames";
+    if (args.list && (args.snapshot || args.scale)) return "--list goes with neither --snapshot nor --scale";
     if (args.script && args.frames) return "--script and --frames do not go together";
     if (args.interactive && (args.script || args.frames || args.list || args.trace))
         return "--interactive goes with none of --script, --frames, --list and --trace";
@@ -423,15 +441,16 @@ extern "C" void on_interrupt(int) { interrupted = true; }
 #endif
 
 int run_live(Panel& panel, const Placement& placement, const Args& args, bool interactive,
-             const std::string& module_path) {
+             Snapshots& snapshots) {
     ConsoleOptions options;
     options.config = placement.config;
     options.prompt = interactive && stdin_is_terminal();
+    snapshots.bare_names_in(args.snapshot.value_or(""));
+    options.snapshots = &snapshots;
 #if defined(KT7M_HAVE_WEB)
     std::mutex lock;
     options.lock = &lock;
     Console* console_at = nullptr;
-    std::optional<BitmapSet> bitmaps;
     std::unique_ptr<web::Server> server;
     // Under the console's lock when typed there; the server takes it only once started.
     const auto serve = [&](const std::string& text) -> std::string {
@@ -440,11 +459,8 @@ int run_live(Panel& panel, const Placement& placement, const Args& args, bool in
         if (!address) return "error: serve: " + why;
         if (server) return "error: already serving the cockpit at " + server->url();
         if (!placement.config) return "error: serve: the browser cockpit needs a panel configuration";
-        if (!bitmaps) {
-            bitmaps = BitmapSet::from_module_file(module_path, &why);
-            if (!bitmaps) return "error: serve: the module's pictures: " + why;
-        }
-        auto s = std::make_unique<web::Server>(web::Cockpit{lock, panel, *console_at, *placement.config, *bitmaps});
+        auto s = std::make_unique<web::Server>(
+            web::Cockpit{lock, panel, *console_at, *placement.config, snapshots.bitmaps()});
         if (!s->start(*address, &why)) return "error: serve: " + why;
         server = std::move(s);
         return "serving the cockpit at " + server->url();
@@ -574,7 +590,18 @@ int run(int argc, char** argv) {
     }
     host.set_passive(args.passive);
 
-    if (interactive || args.serve) return run_live(panel, placement, args, interactive, module_path);
+    // The pictures, for snapshots. A module without them draws dark boxes; a damaged
+    // table is reported and drawn the same way.
+    std::string bitmap_error;
+    std::optional<BitmapSet> bitmaps;
+    if (Snapshots::available()) {
+        bitmaps = BitmapSet::from_module_file(module_path, &bitmap_error);
+        if (!bitmaps) std::cerr << "panelhost: warning: " << module_path << ": " << bitmap_error << '\n';
+    }
+    Snapshots snapshots(panel, placement.config, bitmaps ? std::move(*bitmaps) : BitmapSet{}, args.scale.value_or(1.0));
+    if (args.snapshot && !interactive && !Snapshots::available()) return error(Snapshots::unavailable_reason());
+
+    if (interactive || args.serve) return run_live(panel, placement, args, interactive, snapshots);
 
     // The trace.
     std::ofstream trace_file;
@@ -593,6 +620,16 @@ int run(int argc, char** argv) {
     options.watch = args.watch;
     options.trace = trace;
     options.out = &std::cout;
+    options.snapshots = &snapshots;
+    // After a run: the open windows as pictures.
+    const auto write_snapshots = [&]() -> bool {
+        if (!args.snapshot) return true;
+        std::string why;
+        const std::vector<std::string> files = snapshots.write_open_windows(*args.snapshot, &why);
+        for (const std::string& f : files) std::cout << "snapshot " << f << '\n';
+        if (!why.empty()) std::cerr << "panelhost: snapshot: " << why << '\n';
+        return why.empty();
+    };
 
     if (args.script) {
         std::ifstream in(*args.script, std::ios::binary);
@@ -600,9 +637,10 @@ int run(int argc, char** argv) {
         std::ostringstream text;
         text << in.rdbuf();
         const ScenarioStatus status = run_scenario(text.str(), *args.script, panel, options);
+        const bool written = status == ScenarioStatus::script_error || write_snapshots();
         std::cout.flush();
         if (trace_file.is_open()) trace_file.close();
-        return static_cast<int>(status);
+        return written ? static_cast<int>(status) : status_usage;
     }
 
     const int updates = args.frames ? *args.frames : demo_updates;
@@ -610,7 +648,7 @@ int run(int argc, char** argv) {
         run_scenario("frames " + std::to_string(updates), "panelhost", panel, options);
     if (status != ScenarioStatus::passed) return static_cast<int>(status);
     print_summary(panel, placement, panel_path, updates, args.watch);
-    return status_ok;
+    return write_snapshots() ? status_ok : status_usage;
 }
 
 }  // namespace

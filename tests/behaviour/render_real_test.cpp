@@ -1,0 +1,144 @@
+// The aircraft's own gauges drawn from the module's pictures: needles against their tables,
+// the night pictures, and golden images of a few whole gauges.
+//
+// Golden images live in tests/golden/NAME.png. After a deliberate change of the pictures or
+// of the renderer, make them again and look at them:
+//
+//     KT7M_UPDATE_GOLDEN=1 build/default/bin/behaviour_tests --gtest_filter='RealGauges.Golden*'
+#if defined(KT7M_HAVE_CAIRO)
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <numbers>
+
+#include "bitmaps.h"
+#include "host_fixture.h"
+#include "render.h"
+
+namespace panelhost::testing {
+namespace {
+
+// Two pictures match when no channel of a pixel differs by more than this, except for at
+// most a few pixels in a thousand (text and filtering may move an edge by a shade).
+constexpr int channel_tolerance = 16;
+constexpr double stray_fraction = 0.005;
+
+bool bright(std::uint32_t p) {
+    return ((p >> 16) & 0xFF) > 0xC0 && ((p >> 8) & 0xFF) > 0xC0 && (p & 0xFF) > 0xC0;
+}
+
+std::string golden_path(const std::string& name) {
+    return std::string(KT7M_SOURCE_DIR) + "/tests/golden/" + name + ".png";
+}
+
+// The PNG as an image; empty when it cannot be read.
+Image read_png(const std::string& path) {
+    Image image;
+    cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+    const cairo_format_t format = cairo_image_surface_get_format(s);
+    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS &&
+        (format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24)) {
+        image.width = cairo_image_surface_get_width(s);
+        image.height = cairo_image_surface_get_height(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        const unsigned char* data = cairo_image_surface_get_data(s);
+        for (int y = 0; y < image.height; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+            for (int x = 0; x < image.width; ++x)
+                image.argb.push_back(format == CAIRO_FORMAT_RGB24 ? row[x] | 0xFF000000u : row[x]);
+        }
+    }
+    cairo_surface_destroy(s);
+    return image;
+}
+
+class RealGauges : public HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        std::string error;
+        auto set = BitmapSet::from_module_file(KT7M_MODULE_PATH, &error);
+        ASSERT_TRUE(set) << error;
+        bitmaps_ = std::move(*set);
+        if (bitmaps_.empty()) GTEST_SKIP() << "the module carries no pictures";
+        renderer_ = std::make_unique<Renderer>(bitmaps_);
+    }
+    Image draw(std::string_view gauge) { return renderer_->draw_gauge(*panel_, *instance(gauge), 1.0); }
+
+    void expect_golden(const std::string& name, const Image& image) {
+        const std::string path = golden_path(name);
+        if (const char* update = std::getenv("KT7M_UPDATE_GOLDEN"); update && *update == '1') {
+            std::string error;
+            ASSERT_TRUE(write_png(image, path, &error)) << error;
+            return;
+        }
+        const Image golden = read_png(path);
+        ASSERT_FALSE(golden.argb.empty()) << "no golden image " << path << " (KT7M_UPDATE_GOLDEN=1 makes it)";
+        ASSERT_EQ(golden.width, image.width) << name;
+        ASSERT_EQ(golden.height, image.height) << name;
+        std::size_t stray = 0;
+        for (std::size_t i = 0; i < image.argb.size(); ++i) {
+            for (int shift = 0; shift < 32; shift += 8) {
+                const int a = static_cast<int>((image.argb[i] >> shift) & 0xFF);
+                const int b = static_cast<int>((golden.argb[i] >> shift) & 0xFF);
+                if (std::abs(a - b) > channel_tolerance) {
+                    ++stray;
+                    break;
+                }
+            }
+        }
+        EXPECT_LE(static_cast<double>(stray), stray_fraction * static_cast<double>(image.argb.size()))
+            << name << ": " << stray << " pixels differ from " << path
+            << " (if the change is meant, KT7M_UPDATE_GOLDEN=1 makes it again)";
+    }
+
+    BitmapSet bitmaps_;
+    std::unique_ptr<Renderer> renderer_;
+};
+
+TEST_F(RealGauges, TheTatNeedlePointsAtItsTablePoints) {
+    place("tat_kt7m");
+    set_state("dc_power_available", 0);  // the needle creeps home slowly: it stays where put
+    // Pivot (90, 90); table points of -40, -20 and 40 degrees C.
+    const struct { double value; int x, y; } cases[] = {{-40, 19, 61}, {-20, 60, 18}, {40, 163, 120}};
+    for (const auto& c : cases) {
+        set_state("tat_needle", c.value);
+        frames(1);
+        const Image image = draw("tat_kt7m");
+        const double degrees = std::atan2(c.y - 90.0, c.x - 90.0);
+        // The picture starts 13 px beyond the pivot (centre offset -13).
+        for (double r = 20; r <= 50; r += 5) {
+            const int x = static_cast<int>(std::lround(90 + r * std::cos(degrees)));
+            const int y = static_cast<int>(std::lround(90 + r * std::sin(degrees)));
+            EXPECT_TRUE(bright(image.at(x, y))) << "value " << c.value << ": no needle at " << x << "," << y;
+        }
+    }
+}
+
+TEST_F(RealGauges, NightLightingSwapsTheDial) {
+    place("tat_kt7m");
+    frames(1);
+    const Image day = draw("tat_kt7m");
+    set_state("night_lighting", 1);
+    frames(1);
+    EXPECT_TRUE(instance("tat_kt7m")->drawn(2)->drawn);
+    const Image night = draw("tat_kt7m");
+    EXPECT_NE(day.argb, night.argb) << "the night dial covers the day one";
+}
+
+TEST_F(RealGauges, GoldenImagesOfWholeGauges) {
+    for (const char* g : {"tat_kt7m", "radios_com1_kt7m", "elec_mas_sw_kt7m", "eng_n2_left_kt7m"}) place(g);
+    set_state("dc_power_available", 0);
+    set_state("tat_needle", -20);
+    set_state("dc_source_switch", 2);
+    frames(60);  // the drums roll to 118.00
+    for (const char* g : {"tat_kt7m", "radios_com1_kt7m", "elec_mas_sw_kt7m", "eng_n2_left_kt7m"})
+        expect_golden(g, draw(g));
+}
+
+}  // namespace
+}  // namespace panelhost::testing
+#endif  // KT7M_HAVE_CAIRO
