@@ -1,5 +1,6 @@
 #include "host_model.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -26,8 +27,8 @@ const std::array<bool, word_table_size>& word_tokens() {
     return table;
 }
 
-// Big enough that a long run of frames between two clears of the log never has to grow
-// it: the per-frame path does not allocate.
+// Room for the usual run of frames between two clears of the log without growing it (the
+// log grows up to its capacity after that), and for every update's own events.
 constexpr std::size_t log_keys_reserve = 1 << 16;
 constexpr std::size_t log_windows_reserve = 1 << 10;
 constexpr std::size_t queue_reserve = 1 << 12;
@@ -69,9 +70,15 @@ void load_fuel(HostModel& host) {
 
 }  // namespace
 
-HostModel::HostModel() {
-    log_.keys.reserve(log_keys_reserve);
-    log_.windows.reserve(log_windows_reserve);
+HostModel::HostModel(std::size_t key_capacity, std::size_t window_capacity) {
+    log_.key_capacity = key_capacity;
+    log_.window_capacity = window_capacity;
+    log_.keys.reserve(std::min(log_keys_reserve, key_capacity));
+    log_.windows.reserve(std::min(log_windows_reserve, window_capacity));
+    update_log_.key_capacity = update_key_capacity;
+    update_log_.window_capacity = update_window_capacity;
+    update_log_.keys.reserve(update_key_capacity);
+    update_log_.windows.reserve(update_window_capacity);
     queue_.reserve(queue_reserve);
     install_default_reactions(*this);
     load_fuel(*this);
@@ -170,7 +177,8 @@ void HostModel::apply(const WindowCommand& command) {
 // ---- Key events ----------------------------------------------------------------------------
 
 void HostModel::send(std::uint32_t id, std::uint32_t value) {
-    log_.keys.push_back({id, value});
+    log_.add(KeyEventSent{id, value});
+    update_log_.add(KeyEventSent{id, value});
     queue_.push_back({id, value});
     ++keys_total_;
 }
@@ -222,7 +230,7 @@ using kt7m::word;
 void KT7M_CALL svc_toggle_panel_window(word window_id) {
     if (!current) return;
     WindowCommand command{WindowAction::toggle, window_id, true};
-    current->log().windows.push_back(command);
+    current->log_window(command);
     current->apply(command);
 }
 

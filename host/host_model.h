@@ -29,11 +29,37 @@ struct WindowCommand {
     bool from_service;  // the toggle_panel_window service rather than a key event
 };
 
-// What the module did since the log was last cleared.
+// What the module did since the log was last cleared, oldest first. Each list is bounded:
+// past its capacity the entries are counted, not kept, so a long `frames` command holds its
+// memory steady (the module repeats many key events every frame; a million updates would
+// otherwise log tens of millions). The key capacity, about an hour of simulated time at the
+// cockpit's usual rate, is far beyond what any script's single command looks at.
 struct EventLog {
+    static constexpr std::size_t default_key_capacity = std::size_t{1} << 20;    // 8 MB
+    static constexpr std::size_t default_window_capacity = std::size_t{1} << 16;
+
     std::vector<KeyEventSent> keys;
     std::vector<WindowCommand> windows;
-    void clear() { keys.clear(); windows.clear(); }
+    std::uint64_t keys_dropped = 0;     // sent past the capacity
+    std::uint64_t windows_dropped = 0;
+    std::size_t key_capacity = default_key_capacity;
+    std::size_t window_capacity = default_window_capacity;
+
+    void add(const KeyEventSent& k) {
+        if (keys.size() < key_capacity) keys.push_back(k);
+        else ++keys_dropped;
+    }
+    void add(const WindowCommand& w) {
+        if (windows.size() < window_capacity) windows.push_back(w);
+        else ++windows_dropped;
+    }
+    std::uint64_t keys_sent() const { return keys.size() + keys_dropped; }
+    std::uint64_t windows_sent() const { return windows.size() + windows_dropped; }
+    void clear() {
+        keys.clear();
+        windows.clear();
+        keys_dropped = windows_dropped = 0;
+    }
 };
 
 class HostModel;
@@ -45,7 +71,9 @@ using UpdateHook = std::function<void(HostModel& host, double seconds)>;
 
 class HostModel {
 public:
-    HostModel();
+    // The log's capacities (keys, window commands); the defaults suit every script.
+    explicit HostModel(std::size_t key_capacity = EventLog::default_key_capacity,
+                       std::size_t window_capacity = EventLog::default_window_capacity);
 
     // ---- Host variables (tokens). Word tokens hold an integer in the low 32-bit word of
     // the value field and 0 in the high word; set() stores them that way (truncated,
@@ -98,6 +126,18 @@ public:
     // The log that scripts' expect lines look at.
     EventLog& log() { return log_; }
     const EventLog& log() const { return log_; }
+    // What came since the panel last began an update: the panel clears it at the start of
+    // each update and keeps what the update sent for traces, however full the log is. One
+    // update sends a few dozen events; a module gone wild is counted past these.
+    static constexpr std::size_t update_key_capacity = std::size_t{1} << 14;
+    static constexpr std::size_t update_window_capacity = std::size_t{1} << 8;
+    const EventLog& update_log() const { return update_log_; }
+    void clear_update_log() { update_log_.clear(); }
+    // A window command of the module, logged in both (its effect is apply()'s).
+    void log_window(const WindowCommand& command) {
+        log_.add(command);
+        update_log_.add(command);
+    }
     // Every key event since the model was made, for --trace.
     std::uint64_t key_events_sent() const { return keys_total_; }
 
@@ -122,6 +162,7 @@ private:
     std::vector<UpdateHook> update_hooks_;
     std::vector<KeyEventSent> queue_;
     EventLog log_;
+    EventLog update_log_;
     bool passive_ = false;
     std::uint64_t keys_total_ = 0;
 };

@@ -17,7 +17,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string_view>
 #include <system_error>
 
 #include "framework/numeric.h"
@@ -65,6 +69,30 @@ void* find_symbol(void* handle, const char* name) {
 }
 void unload_library(void* handle) { FreeLibrary(static_cast<HMODULE>(handle)); }
 
+bool process_running(DWORD pid) {
+    HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!h) return GetLastError() == ERROR_ACCESS_DENIED;  // someone else's: alive
+    DWORD code = 0;
+    const bool alive = GetExitCodeProcess(h, &code) && code == STILL_ACTIVE;
+    CloseHandle(h);
+    return alive;
+}
+
+// Windows cannot delete a loaded library, so a host that ended abnormally (a crash, a kill)
+// leaves its copy behind; the next host removes the copies of processes that are gone.
+void remove_stale_copies(const fs::path& base) {
+    constexpr std::wstring_view prefix = L"kt7m-module-";
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(base, ec)) {
+        const std::wstring name = e.path().filename().wstring();
+        if (!name.starts_with(prefix)) continue;
+        const unsigned long pid = std::wcstoul(name.c_str() + prefix.size(), nullptr, 10);
+        if (pid == GetCurrentProcessId() || process_running(static_cast<DWORD>(pid))) continue;
+        std::error_code ignored;
+        fs::remove_all(e.path(), ignored);
+    }
+}
+
 // A new directory of our own under the user's temporary folder.
 bool make_temp_dir(std::string& dir, std::string* error) {
     wchar_t base[MAX_PATH + 1];
@@ -73,6 +101,7 @@ bool make_temp_dir(std::string& dir, std::string* error) {
         if (error) *error = "cannot find the temporary folder for the module copy: " + dl_error();
         return false;
     }
+    remove_stale_copies(fs::path(base));
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         wchar_t name[64];
@@ -136,6 +165,110 @@ bool make_private_copy(const std::string& path, std::string& dir, std::string& c
     }
     return true;
 }
+
+// ---- The file's own headers, checked before the loader maps it ---------------------------
+//
+// A loader maps what the headers promise: an ELF whose program headers point past the end
+// of a truncated file is mapped anyway, and the first touch of the missing pages kills the
+// process with SIGBUS. So the ranges the headers name must lie inside the file.
+
+class FileBytes {
+public:
+    explicit FileBytes(std::ifstream& in, std::uint64_t size) : in_(in), size_(size) {}
+    std::uint64_t size() const { return size_; }
+    // Little-endian unsigned of `width` bytes at `offset`; nullopt past the end.
+    std::optional<std::uint64_t> read(std::uint64_t offset, int width) {
+        if (offset > size_ || static_cast<std::uint64_t>(width) > size_ - offset) return std::nullopt;
+        unsigned char b[8] = {};
+        in_.clear();
+        in_.seekg(static_cast<std::streamoff>(offset));
+        if (!in_.read(reinterpret_cast<char*>(b), width)) return std::nullopt;
+        std::uint64_t v = 0;
+        for (int i = width - 1; i >= 0; --i) v = (v << 8) | b[i];
+        return v;
+    }
+    bool holds(std::uint64_t offset, std::uint64_t length) const {
+        return offset <= size_ && length <= size_ - offset;
+    }
+
+private:
+    std::ifstream& in_;
+    std::uint64_t size_;
+};
+
+constexpr std::uint32_t elf_magic = 0x464C457F;  // "\x7fELF" read little-endian
+constexpr int elf_class_32 = 1, elf_class_64 = 2, elf_little_endian = 1;
+constexpr std::uint16_t dos_magic = 0x5A4D;       // "MZ"
+constexpr std::uint32_t pe_magic = 0x00004550;    // "PE\0\0"
+constexpr std::uint64_t pe_header_offset_at = 0x3C;
+constexpr std::uint64_t coff_header_size = 20;
+constexpr std::uint64_t pe_section_header_size = 40;
+
+std::string elf_problem(FileBytes& f) {
+    const auto cls = f.read(4, 1), data = f.read(5, 1);
+    if (!cls || !data) return "its ELF header is cut short";
+    if (*data != elf_little_endian) return {};  // not ours to judge: the loader refuses it
+    const bool wide = *cls == elf_class_64;
+    if (!wide && *cls != elf_class_32) return {};
+    const int word = wide ? 8 : 4;
+    const std::uint64_t header_size = wide ? 64 : 52;
+    if (!f.holds(0, header_size)) return "its ELF header is cut short";
+    const auto phoff = f.read(wide ? 32 : 28, word), shoff = f.read(wide ? 40 : 32, word);
+    const auto phentsize = f.read(wide ? 54 : 42, 2), phnum = f.read(wide ? 56 : 44, 2);
+    const auto shentsize = f.read(wide ? 58 : 46, 2), shnum = f.read(wide ? 60 : 48, 2);
+    if (!phoff || !shoff || !phentsize || !phnum || !shentsize || !shnum) return "its ELF header is cut short";
+    if (!f.holds(*phoff, *phentsize * *phnum)) return "its program headers lie past the end of the file";
+    for (std::uint64_t i = 0; i < *phnum; ++i) {
+        const std::uint64_t at = *phoff + i * *phentsize;
+        // p_offset and p_filesz: the bytes of the file a segment maps.
+        const auto offset = f.read(at + (wide ? 8 : 4), word);
+        const auto filesz = f.read(at + (wide ? 32 : 16), word);
+        if (!offset || !filesz) return "its program headers are cut short";
+        if (!f.holds(*offset, *filesz))
+            return "segment " + std::to_string(i) + " of its program headers lies past the end of the file";
+    }
+    if (*shoff != 0 && !f.holds(*shoff, *shentsize * *shnum)) return "its section headers lie past the end of the file";
+    return {};
+}
+
+std::string pe_problem(FileBytes& f) {
+    const auto lfanew = f.read(pe_header_offset_at, 4);
+    if (!lfanew) return "its DOS header is cut short";
+    const auto signature = f.read(*lfanew, 4);
+    if (!signature) return "its PE header lies past the end of the file";
+    if (*signature != pe_magic) return {};  // a plain DOS program: the loader refuses it
+    const std::uint64_t coff = *lfanew + 4;
+    const auto sections = f.read(coff + 2, 2), optional_size = f.read(coff + 16, 2);
+    if (!sections || !optional_size || !f.holds(coff, coff_header_size + *optional_size))
+        return "its PE header is cut short";
+    const std::uint64_t table = coff + coff_header_size + *optional_size;
+    if (!f.holds(table, *sections * pe_section_header_size)) return "its section table lies past the end of the file";
+    for (std::uint64_t i = 0; i < *sections; ++i) {
+        const std::uint64_t at = table + i * pe_section_header_size;
+        const auto raw_size = f.read(at + 16, 4), raw_offset = f.read(at + 20, 4);
+        if (!raw_size || !raw_offset) return "its section table is cut short";
+        if (*raw_size != 0 && !f.holds(*raw_offset, *raw_size))
+            return "section " + std::to_string(i) + " lies past the end of the file";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string module_image_problem(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    if (!in || ec) return "it cannot be read";
+    FileBytes f(in, size);
+    const auto magic = f.read(0, 4);
+    if (magic && *magic == elf_magic) return elf_problem(f);
+    const auto dos = f.read(0, 2);
+    if (dos && *dos == dos_magic) return pe_problem(f);
+    return {};  // neither: the loader says what it is not
+}
+
+namespace {
 
 template <class T>
 double load_as(const void* address) {
@@ -219,12 +352,21 @@ std::unique_ptr<ModuleFile> ModuleFile::open(const std::string& path, void* serv
     std::unique_ptr<ModuleFile> m(new ModuleFile());
     m->path_ = path;
     if (!make_private_copy(path, m->copy_dir_, m->copy_path_, error)) return nullptr;
+    if (const std::string problem = module_image_problem(m->copy_path_); !problem.empty()) {
+        if (error) *error = "cannot load module " + path + ": the file is damaged or truncated: " + problem;
+        return nullptr;
+    }
 
     m->handle_ = load_library(m->copy_path_);
     if (!m->handle_) {
         if (error) *error = "cannot load module " + path + ": " + dl_error();
         return nullptr;  // the destructor removes the copy
     }
+#if !defined(_WIN32)
+    // The mapping keeps the loaded copy: removed now, nothing is left in the temporary
+    // folder however this process ends.
+    m->remove_copy();
+#endif
     m->linkage_ = static_cast<kt7m::LinkageFormat*>(find_symbol(m->handle_, "Linkage"));
     m->import_table_ = static_cast<kt7m::ImportTableFormat*>(find_symbol(m->handle_, "ImportTable"));
     if (!m->linkage_ || !m->import_table_) {
@@ -292,12 +434,18 @@ void ModuleFile::collect_state() {
     state_ = std::move(unique);
 }
 
-ModuleFile::~ModuleFile() {
-    if (initialised_ && linkage_ && linkage_->deinit_hook) linkage_->deinit_hook();
-    if (handle_) unload_library(handle_);
+void ModuleFile::remove_copy() {
     std::error_code ec;
     if (!copy_path_.empty()) fs::remove(copy_path_, ec);
     if (!copy_dir_.empty()) fs::remove_all(copy_dir_, ec);
+    copy_path_.clear();
+    copy_dir_.clear();
+}
+
+ModuleFile::~ModuleFile() {
+    if (initialised_ && linkage_ && linkage_->deinit_hook) linkage_->deinit_hook();
+    if (handle_) unload_library(handle_);
+    remove_copy();
 }
 
 std::string_view ModuleFile::own_name(const kt7m::GaugeRecord& record) {

@@ -1,8 +1,10 @@
 // A gauge module loaded the way the simulator loads one: a private copy of the file is
 // opened (so every ModuleFile starts from the module's initial state, since module state
 // is static and never reset), the two data symbols are found, ImportTable entry 0 is
-// filled with the host's service table and the init hook is called. The destructor calls
-// the deinit hook, unloads the library and removes the copy.
+// filled with the host's service table and the init hook is called. On Linux the copy is
+// removed as soon as it is loaded; on Windows, which cannot remove a loaded library, the
+// destructor removes it and the next host removes those of processes that ended abnormally.
+// The destructor calls the deinit hook and unloads the library.
 #pragma once
 
 #include <memory>
@@ -27,6 +29,11 @@ struct StateRef {
     void set(double value) const;
     const char* type_name() const;  // "u8", "i16", "f64", ...
 };
+
+// Why a module file cannot be loaded safely, from its own headers: an ELF or PE file whose
+// headers, segments or sections lie past its end (a truncated copy). Empty when the file
+// looks whole, and for files that are neither, which the loader itself refuses.
+std::string module_image_problem(const std::string& path);
 
 class ModuleFile {
 public:
@@ -61,6 +68,7 @@ public:
 private:
     ModuleFile() = default;
     void collect_state();
+    void remove_copy();
     std::string path_;
     std::string copy_dir_;
     std::string copy_path_;

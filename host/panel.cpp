@@ -59,8 +59,8 @@ const DrawnElement* Instance::drawn(int position) const {
 
 Panel::Panel(ModuleFile& module, HostModel& host) : module_(module), host_(host) {
     bind_services(&host_);
-    last_update_.keys.reserve(1 << 12);
-    last_update_.windows.reserve(1 << 8);
+    last_update_.keys.reserve(HostModel::update_key_capacity);
+    last_update_.windows.reserve(HostModel::update_window_capacity);
 }
 
 Panel::~Panel() {
@@ -169,8 +169,7 @@ Instance* Panel::find(std::string_view gauge) {
 }
 
 void Panel::update() {
-    const std::size_t keys_before = host_.log().keys.size();
-    const std::size_t windows_before = host_.log().windows.size();
+    host_.clear_update_log();
     const std::size_t sounds_before = sound_call_count(module_);
 
     if (held_) {
@@ -201,16 +200,12 @@ void Panel::update() {
     const kt7m::SoundProbe* sound = module_.sound();
     if (sound && sound->advance) sound->advance(1.0 / updates_per_second);
 
-    const EventLog& log = host_.log();
-    last_update_.keys.clear();
-    last_update_.windows.clear();
-    if (log.keys.size() >= keys_before)
-        last_update_.keys.insert(last_update_.keys.end(), log.keys.begin() + static_cast<std::ptrdiff_t>(keys_before),
-                                 log.keys.end());
-    if (log.windows.size() >= windows_before)
-        last_update_.windows.insert(last_update_.windows.end(),
-                                    log.windows.begin() + static_cast<std::ptrdiff_t>(windows_before),
-                                    log.windows.end());
+    // A copy: a click after the update logs into the host's update log too.
+    const EventLog& log = host_.update_log();
+    last_update_.keys.assign(log.keys.begin(), log.keys.end());
+    last_update_.windows.assign(log.windows.begin(), log.windows.end());
+    last_update_.keys_dropped = log.keys_dropped;
+    last_update_.windows_dropped = log.windows_dropped;
     last_sounds_.clear();
     if (sound && sound_call_count(module_) >= sounds_before) last_sounds_ = sound_calls(module_, sounds_before);
     if (observer_) observer_(*this);

@@ -5,9 +5,15 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string_view>
+#include <system_error>
+#include <unordered_map>
+
+#include "text_echo.h"
 
 namespace panelhost {
 namespace {
@@ -120,7 +126,7 @@ private:
         }
         auto eq = text.find('=');
         if (eq == std::string_view::npos) {
-            error("expected key=value or [section], found \"" + std::string(text) + "\"");
+            error("expected key=value or [section], found " + quote_echo(text));
             return;
         }
         std::string_view key = trim(text.substr(0, eq));
@@ -130,7 +136,7 @@ private:
             return;
         }
         switch (section_) {
-            case Section::none: error("key \"" + std::string(key) + "\" before any section"); break;
+            case Section::none: error("key " + quote_echo(key) + " before any section"); break;
             case Section::broken:  // already reported at the header
             case Section::other: break;
             case Section::titles: title(key, value); break;
@@ -152,16 +158,13 @@ private:
         if (window_number(name, "window", nullptr)) {
             section_ = Section::window;
             // A section that appears twice goes on where it left off.
-            for (std::size_t i = 0; i < config_.windows.size(); ++i) {
-                if (lower(config_.windows[i].section) == l) {
-                    window_ = i;
-                    return;
-                }
+            const auto [it, added] = window_index_.try_emplace(l, config_.windows.size());
+            window_ = it->second;
+            if (added) {
+                PanelWindow w;
+                w.section = std::string(name);
+                config_.windows.push_back(std::move(w));
             }
-            PanelWindow w;
-            w.section = std::string(name);
-            config_.windows.push_back(std::move(w));
-            window_ = config_.windows.size() - 1;
             return;
         }
         section_ = Section::other;
@@ -177,14 +180,14 @@ private:
         std::string k = lower(key);
         if (k == "visible") {
             int v = 0;
-            if (!parse_number(value, v)) return error("visible= takes 0 or 1, not \"" + std::string(value) + "\"");
+            if (!parse_number(value, v)) return error("visible= takes 0 or 1, not " + quote_echo(value));
             w.visible = v != 0;
         } else if (k == "size_mm") {
             auto parts = split_commas(value);
             int width = 0, height = 0;
             if (parts.size() != 2 || !parse_number(parts[0], width) || !parse_number(parts[1], height) ||
                 width < 0 || height < 0)
-                return error("size_mm= takes a width and a height, not \"" + std::string(value) + "\"");
+                return error("size_mm= takes a width and a height, not " + quote_echo(value));
             w.width = width;
             w.height = height;
         } else if (k == "ident") {
@@ -192,7 +195,7 @@ private:
             std::uint32_t id = 0;
             const bool digits = std::isdigit(static_cast<unsigned char>(value.front()));
             if (digits && !parse_number(value, id))
-                return error("ident= \"" + std::string(value) + "\" is not a window number");
+                return error("ident= " + quote_echo(value) + " is not a window number");
             w.ident = digits ? id : 0;
             w.ident_text = std::string(value);
         } else if (window_number(key, "gauge", nullptr)) {
@@ -202,14 +205,13 @@ private:
     }
 
     void gauge(PanelWindow& w, const std::string& key, std::string_view value) {
-        const std::string where = w.section + " " + key;
-        for (const auto& [seen_key, seen_line] : gauge_keys_[window_]) {
-            if (seen_key == key)
-                return error(where + " appears again (first on line " + std::to_string(seen_line) + ")");
-        }
+        const std::string where = quote_echo(w.section) + " " + quote_echo(key);
+        std::map<std::string, int>& seen = gauge_keys_[window_];
+        if (const auto it = seen.find(key); it != seen.end())
+            return error(where + " appears again (first on line " + std::to_string(it->second) + ")");
         auto bang = value.find('!');
         if (bang == std::string_view::npos)
-            return error(where + ": expected module!gauge, x, y[, w[, h]], found \"" + std::string(value) + "\"");
+            return error(where + ": expected module!gauge, x, y[, w[, h]], found " + quote_echo(value));
         auto parts = split_commas(value.substr(bang + 1));
         GaugePlacement g;
         g.module = std::string(trim(value.substr(0, bang)));
@@ -219,16 +221,16 @@ private:
         if (g.gauge.empty()) return error(where + ": no gauge name after '!'");
         if (parts.size() < 3) return error(where + ": a placement needs x and y");
         if (parts.size() > 5) return error(where + ": more than x, y, w, h after the gauge name");
-        if (!parse_number(parts[1], g.x)) return error(where + ": x \"" + std::string(parts[1]) + "\" is not a whole number");
-        if (!parse_number(parts[2], g.y)) return error(where + ": y \"" + std::string(parts[2]) + "\" is not a whole number");
+        if (!parse_number(parts[1], g.x)) return error(where + ": x " + quote_echo(parts[1]) + " is not a whole number");
+        if (!parse_number(parts[2], g.y)) return error(where + ": y " + quote_echo(parts[2]) + " is not a whole number");
         for (std::size_t i = 3; i < parts.size(); ++i) {
             int v = 0;
             const char* what = i == 3 ? "width" : "height";
             if (!parse_number(parts[i], v) || v < 0)
-                return error(where + ": " + what + " \"" + std::string(parts[i]) + "\" is not a size");
+                return error(where + ": " + what + " " + quote_echo(parts[i]) + " is not a size");
             (i == 3 ? g.w : g.h) = v;
         }
-        gauge_keys_[window_].push_back({key, line_});
+        seen.emplace(key, line_);
         w.gauges.push_back(std::move(g));
     }
 
@@ -238,20 +240,42 @@ private:
     std::size_t window_ = 0;
     int line_ = 0;
     std::map<std::string, std::string> titles_;  // lower-case "window00" -> title
-    std::map<std::size_t, std::vector<std::pair<std::string, int>>> gauge_keys_;
+    // Looked up for every header and placement: a panel.cfg of 10,000 windows must not
+    // take a search of every window before it for each one.
+    std::unordered_map<std::string, std::size_t> window_index_;  // lower-case section -> window
+    std::map<std::size_t, std::map<std::string, int>> gauge_keys_;  // per window: key -> first line
 };
+
+// Why a file is no panel.cfg the simulator could read, or nothing: the simulator reads 8-bit
+// text, so a UTF-16 file or a binary one would load as a panel without a gauge.
+std::string not_text(std::string_view bytes) {
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
+        return "it is UTF-16 text; save it as plain 8-bit text (ANSI or UTF-8)";
+    if (const auto nul = bytes.find('\0'); nul != std::string_view::npos)
+        return "it is not a text file (a NUL byte at offset " + std::to_string(nul) + ")";
+    return {};
+}
 
 }  // namespace
 
 PanelConfig parse_panel_config(std::istream& in) { return Parser().run(in); }
 
 std::optional<PanelConfig> load_panel_config(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot open panel configuration " + path + ": " + std::strerror(errno);
+    const auto fail = [&](const std::string& why) {
+        if (error) *error = "cannot read panel configuration " + path + ": " + why;
         return std::nullopt;
-    }
-    return parse_panel_config(in);
+    };
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return fail("it is a directory");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return fail(std::strerror(errno));
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const std::string text = std::move(bytes).str();
+    if (in.bad()) return fail("reading it failed");
+    if (const std::string why = not_text(text); !why.empty()) return fail(why);
+    std::istringstream lines(text);
+    return parse_panel_config(lines);
 }
 
 }  // namespace panelhost

@@ -24,6 +24,7 @@ enum class Op {
     toggle_expression,  // the expression's value flips between 0 and 1
     assign_expression,  // the expression's value := k
     assign_named,       // the host-side named value := k
+    follow_named,       // the host-side named value := the event's value (signed 32-bit)
 };
 
 struct Reaction {
@@ -63,10 +64,20 @@ constexpr Reaction assign_expression(std::uint32_t key, const char* text, double
 constexpr Reaction assign_named(std::uint32_t key, const char* name, double value) {
     return {key, Op::assign_named, 0, value, name};
 }
+constexpr Reaction follow_named(std::uint32_t key, const char* name) {
+    return {key, Op::follow_named, 0, 1.0, name};
+}
 
 // The simulator's compass pop-up, shown and hidden by the compass and ATC clicks; scripts
 // see it as the named value "compass_shown".
 constexpr const char compass_shown[] = "compass_shown";
+
+// The references of the host's autopilot holds, as the module last set them: heading
+// (degrees), altitude (feet) and vertical speed (feet per minute). The holds do not fly
+// the aircraft; scripts read what the module asked for as these named values.
+constexpr const char heading_reference[] = "autopilot_heading_reference";
+constexpr const char altitude_reference[] = "autopilot_altitude_reference";
+constexpr const char vs_reference[] = "autopilot_vs_reference";
 
 // Host control units: a full lever is 16384, a full handle 16383.
 constexpr double full_lever = 16384.0;
@@ -174,6 +185,9 @@ constexpr Reaction reactions[] = {
     assign(key::autopilot_approach_off, tok::autopilot_approach_hold, 0),
     assign(key::autopilot_approach_off, tok::autopilot_glideslope_hold, 0),
     assign(key::autopilot_altitude_hold_on, tok::autopilot_altitude_hold, 1),
+    follow_named(key::autopilot_heading_reference_set, heading_reference),
+    follow_named(key::autopilot_altitude_reference_set, altitude_reference),
+    follow_named(key::autopilot_vs_reference_set, vs_reference),
     assign_expression(key::yaw_coordination_on, auto_coordination, 1),
     assign_expression(key::yaw_coordination_off, auto_coordination, 0),
 
@@ -209,6 +223,9 @@ void act(const Reaction& r, HostModel& host, std::uint32_t value) {
             break;
         case Op::assign_expression: host.set_expression(r.expression, r.k); break;
         case Op::assign_named: host.set_named(std::string_view(r.expression), r.k); break;
+        case Op::follow_named:
+            host.set_named(std::string_view(r.expression), static_cast<std::int32_t>(value) * r.k);
+            break;
     }
 }
 
@@ -236,7 +253,7 @@ void install_brakes(HostModel& host) {
 // host is passive: they change no host variable.
 void window_command(HostModel& host, WindowAction action, std::uint32_t window) {
     WindowCommand command{action, window, false};
-    host.log().windows.push_back(command);
+    host.log_window(command);
     host.apply(command);
 }
 

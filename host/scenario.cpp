@@ -547,6 +547,8 @@ public:
             case Op::expect_no_key: {
                 int times = 0;
                 for (const KeyEventSent& k : host_.log().keys) times += k.id == c.id;
+                if (times == 0 && host_.log().keys_dropped > 0)
+                    return failed(c, "no key event " + key_label(c.id), log_full());
                 if (times == 0) return true;
                 return failed(c, "no key event " + key_label(c.id),
                               "it sent " + std::to_string(times) + (times == 1 ? " time" : " times"));
@@ -612,6 +614,14 @@ private:
         return false;
     }
 
+    // What an expect line about key events says when the command sent more than the log
+    // keeps: it cannot tell.
+    std::string log_full() const {
+        const EventLog& log = host_.log();
+        return "too many to tell: the log kept the first " + std::to_string(log.keys.size()) + " of the " +
+               std::to_string(log.keys_sent()) + " key events this command sent (split it into shorter ones)";
+    }
+
     // A command's events: the host's log and the sound calls.
     void clear_events() {
         host_.log().clear();
@@ -669,7 +679,9 @@ private:
         std::string expected = "key event " + key_label(c.id);
         if (c.has_value) expected += " with value " + format_number(c.value);
         std::string seen;
-        if (!values.empty()) {
+        if (host_.log().keys_dropped > 0) {
+            seen = log_full();
+        } else if (!values.empty()) {
             seen = "it with value";
             seen += values.size() == 1 ? " " : "s ";
             for (std::size_t i = 0; i < values.size() && i < 8; ++i)

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <system_error>
 
+#include "text_echo.h"
+
 namespace panelhost::script {
 namespace {
 
@@ -290,23 +292,6 @@ std::string json_number(double value) {
     return format_number(value);
 }
 
-std::string quote(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20 || u == 0x7f) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02x", u);
-            out += buf;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-    return out;
-}
+std::string quote(std::string_view text) { return quote_echo(text); }
 
 }  // namespace panelhost::script

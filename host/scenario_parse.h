@@ -70,7 +70,8 @@ std::string format_number(double value);
 std::string json_string(std::string_view text);
 std::string json_number(double value);
 
-// Quotes a text the way a script writes it (for messages).
+// Quotes a text the way a script writes it, for messages: control bytes escaped, a long
+// text cut (quote_echo).
 std::string quote(std::string_view text);
 
 }  // namespace panelhost::script

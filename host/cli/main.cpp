@@ -3,8 +3,10 @@
 // a short demonstration run with a summary of what the cockpit did.
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -53,6 +55,9 @@ using namespace panelhost;
 constexpr int status_ok = 0;
 constexpr int status_usage = 2;
 constexpr int demo_updates = 5 * updates_per_second;
+// A broken panel.cfg of a million lines must not bury the terminal: the first warnings
+// are printed, the rest counted.
+constexpr std::size_t max_warnings = 20;
 
 constexpr const char usage_text[] =
     "usage: panelhost [--module FILE] [--panel FILE] [--interactive | --script FILE |\n"
@@ -271,6 +276,42 @@ bool exists(const fs::path& p) {
     return fs::is_regular_file(p, ec);
 }
 
+// Prints the first max_warnings of a file's problems, then how many more there were.
+void print_problems(const std::string& file, const std::vector<PanelConfigError>& problems, const char* kind) {
+    for (std::size_t i = 0; i < problems.size() && i < max_warnings; ++i)
+        std::cerr << file << ':' << problems[i].line << ": " << kind << ": " << problems[i].message << '\n';
+    if (problems.size() > max_warnings)
+        std::cerr << file << ": " << problems.size() - max_warnings << " more " << kind << "s not shown\n";
+}
+
+// Why a script cannot be read, as the system says it: missing, a directory, no permission.
+std::string unreadable_reason(const std::string& path) {
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    if (ec) return ec.message();
+    if (st.type() == fs::file_type::not_found) return "no such file";
+    if (st.type() == fs::file_type::directory) return "it is a directory";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::strerror(errno);
+    return {};
+}
+
+// A recording to a file is checked before anything runs: the device would otherwise find
+// out only when the bank loads, and then drop the recording without a word.
+std::string recording_problem(const std::string& device) {
+    constexpr std::string_view prefix = "record:";
+    if (!device.starts_with(prefix)) return {};
+    const std::string file = device.substr(prefix.size());
+    std::error_code ec;
+    if (fs::is_directory(file, ec)) return "cannot write the recording " + file + ": it is a directory";
+    const bool existed = fs::exists(file, ec);
+    std::FILE* f = std::fopen(file.c_str(), "ab");
+    if (!f) return "cannot write the recording " + file + ": " + std::strerror(errno);
+    std::fclose(f);
+    if (!existed) fs::remove(file, ec);
+    return {};
+}
+
 // ---- --list --------------------------------------------------------------------------------
 
 void list_tokens() {
@@ -381,7 +422,9 @@ void print_summary(Panel& panel, const Placement& placement, const std::string& 
     std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first > b.first : a.second < b.second;
     });
-    std::printf("keys     %zu key events, %zu kinds\n", log.keys.size(), by_id.size());
+    std::printf("keys     %llu key events, %zu kinds", static_cast<unsigned long long>(log.keys_sent()), by_id.size());
+    if (log.keys_dropped > 0) std::printf(" (counted by kind in the first %zu)", log.keys.size());
+    std::printf("\n");
     for (std::size_t i = 0; i < ranked.size() && i < 8; ++i) {
         const KeyEventInfo* info = key_event(ranked[i].second);
         std::printf("         %6d  %s (0x%x)\n", ranked[i].first, info ? info->name : "?",
@@ -389,7 +432,7 @@ void print_summary(Panel& panel, const Placement& placement, const std::string& 
     }
     if (ranked.size() > 8) std::printf("         ... and %zu more kinds\n", ranked.size() - 8);
 
-    std::printf("windows  %zu window commands\n", log.windows.size());
+    std::printf("windows  %llu window commands\n", static_cast<unsigned long long>(log.windows_sent()));
     for (std::size_t i = 0; i < log.windows.size() && i < 8; ++i) {
         const WindowCommand& w = log.windows[i];
         const char* action = w.action == WindowAction::open ? "open"
@@ -397,7 +440,8 @@ void print_summary(Panel& panel, const Placement& placement, const std::string& 
         std::printf("         %s %u%s\n", action, static_cast<unsigned>(w.window),
                     w.from_service ? "" : " (key event)");
     }
-    if (log.windows.size() > 8) std::printf("         ... and %zu more\n", log.windows.size() - 8);
+    if (log.windows_sent() > 8)
+        std::printf("         ... and %llu more\n", static_cast<unsigned long long>(log.windows_sent() - 8));
 
     if (module.probe()) {
         static constexpr const char* interesting[] = {
@@ -530,6 +574,7 @@ int run(int argc, char** argv) {
 
     // The module reads its sound device from the environment when the bank loads.
     if (args.audio) {
+        if (const std::string problem = recording_problem(*args.audio); !problem.empty()) return error(problem);
         set_audio(*args.audio);
     } else if (args.script) {
         const char* env = std::getenv("KT7M_AUDIO");
@@ -566,8 +611,7 @@ int run(int argc, char** argv) {
         std::string config_error;
         config = load_panel_config(panel_path, &config_error);
         if (!config) return error(config_error.empty() ? "cannot read " + panel_path : config_error);
-        for (const PanelConfigError& e : config->errors)
-            std::cerr << panel_path << ':' << e.line << ": warning: " << e.message << '\n';
+        print_problems(panel_path, config->errors, "warning");
         bool placement_failed = false;
         for (const std::string& name : placement.module_names) {
             std::vector<PanelConfigError> errors;
@@ -575,13 +619,13 @@ int run(int argc, char** argv) {
                 const QuietStderr quiet(interactive);
                 errors = panel.place_all(*config, name);
             }
-            for (const PanelConfigError& e : errors) {
-                std::cerr << panel_path << ':' << e.line << ": " << (args.script ? "error" : "warning") << ": "
-                          << e.message << '\n';
-                placement_failed = true;
-            }
+            print_problems(panel_path, errors, args.script ? "error" : "warning");
+            placement_failed = placement_failed || !errors.empty();
         }
         if (placement_failed && args.script) return status_usage;
+        if (panel.instances().empty())
+            return error(panel_path + " places no gauge of the module " + module_path +
+                         (config->errors.empty() ? "" : " (see the warnings above)"));
         placement.config = &*config;
     } else {
         std::cerr << "panelhost: note: no " << panel_path << "; every gauge of the module is placed once\n";
@@ -632,8 +676,10 @@ int run(int argc, char** argv) {
     };
 
     if (args.script) {
+        if (const std::string why = unreadable_reason(*args.script); !why.empty())
+            return error("cannot read the script " + *args.script + ": " + why);
         std::ifstream in(*args.script, std::ios::binary);
-        if (!exists(*args.script) || !in) return error("cannot read the script " + *args.script);
+        if (!in) return error("cannot read the script " + *args.script + ": " + std::strerror(errno));
         std::ostringstream text;
         text << in.rdbuf();
         const ScenarioStatus status = run_scenario(text.str(), *args.script, panel, options);

@@ -8,6 +8,7 @@
 #include "framework/host_services.h"
 #include "framework/host_variables.h"
 #include "framework/needle_motion.h"
+#include "framework/numeric.h"
 
 namespace kt7m::gauges {
 namespace {
@@ -29,8 +30,9 @@ constinit auto mouse = mouse_areas();
 void climb_at_cabin_rate() { cabin_altitude = static_cast<f32>(cabin_altitude + cabin_rate * 0.001); }
 
 void update(const Gauge&) {
-    // An altitude the host cannot give leaves the last one.
-    const double altitude = finite_or(host::read(hostvar::altitude), aircraft_altitude_f32);
+    // An altitude the host cannot give, or one no float holds, leaves the last one.
+    const double reading = host::read(hostvar::altitude);
+    const double altitude = fits_f32(reading) ? reading : static_cast<double>(aircraft_altitude_f32);
     aircraft_altitude_f32 = static_cast<f32>(altitude);
     const double on_ground = host::read(hostvar::on_ground);
     const double door = host::read(hostvar::main_door_open);
@@ -61,7 +63,7 @@ void update(const Gauge&) {
     } else {
         const double above_cabin = altitude - cabin_altitude;
         const double factor = altitude <= 21000.0 ? 0.000381 : 0.000381 - (altitude - 21000.0) * 0.00000000695;
-        cabin_differential = static_cast<f32>(above_cabin * factor);
+        cabin_differential = to_f32(above_cabin * factor);
     }
     cabin_differential_needle =
         cabin_differential >= 0.0f ? to_int<u16>(static_cast<double>(cabin_differential) * 1000.0) : 0;

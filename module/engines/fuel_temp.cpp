@@ -2,7 +2,6 @@
 // temperature of their side from the engine's oil temperature; the fuel heater lights and
 // the warning panel read it. The needle runs on the essential bus and drops to its bottom
 // stop without it.
-#include <cfloat>
 
 #include "framework/aircraft_state.h"
 #include "framework/gauge.h"
@@ -10,6 +9,7 @@
 #include "framework/host_variables.h"
 #include "framework/meters.h"
 #include "framework/needle_motion.h"
+#include "framework/numeric.h"
 
 namespace kt7m::gauges {
 namespace {
@@ -58,7 +58,7 @@ void fuel_temp_update(const Gauge&) {
     // the warning panel must not see a number that is not one. The 32-bit store saturates.
     double celsius = *F.temperature;
     take_reading(celsius, fuel_celsius(host::read(*F.oil_temperature)));
-    *F.temperature = static_cast<f32>(celsius < -FLT_MAX ? -FLT_MAX : (celsius > FLT_MAX ? FLT_MAX : celsius));
+    *F.temperature = to_f32(celsius);
 
     double& needle = *F.needle;
     if (essential_bus_powered == 1) {

@@ -79,13 +79,15 @@ constinit auto mouse = mouse_areas(area(0, 0, 123, 16, cursor::hand, click::left
 
 // ---- Per frame -------------------------------------------------------------------------
 
+constexpr double hundredths_per_unit = 100.0;
+
+// All three digits from one count of hundredths, so a lever at 0.6 reads 0.60 on every
+// target (10 x 0.6 - 10 x 0 truncated is 5 on x87).
 void set_digits(double v, u32& units, u32& tenths, u32& hundredths) {
-    const u32 u = to_int<u32>(v);
-    const u32 t = to_int<u32>(10.0 * v - 10.0 * u);
-    const u32 h = to_int<u32>(100.0 * v - 10.0 * t - 100.0 * u);
-    units = u;
-    tenths = t;
-    hundredths = h;
+    const u32 n = whole_steps<u32>(v, hundredths_per_unit);
+    units = n / 100;
+    tenths = n / 10 % 10;
+    hundredths = n % 10;
 }
 
 void show_digits(const Gauge& g, bool shown) {
@@ -109,12 +111,12 @@ void update(const Gauge& g) {
 
     // A move of a hundredth on either lever is a change.
     if (th_val_reference_held == 0) {
-        th_val_reference_1 = to_int<i32>(100.0 * lever_1);
-        th_val_reference_2 = to_int<i32>(100.0 * lever_2);
+        th_val_reference_1 = whole_steps<i32>(lever_1, hundredths_per_unit);
+        th_val_reference_2 = whole_steps<i32>(lever_2, hundredths_per_unit);
         th_val_reference_held = 1;
     } else {
-        th_val_sample_1 = to_int<i32>(100.0 * lever_1);
-        th_val_sample_2 = to_int<i32>(100.0 * lever_2);
+        th_val_sample_1 = whole_steps<i32>(lever_1, hundredths_per_unit);
+        th_val_sample_2 = whole_steps<i32>(lever_2, hundredths_per_unit);
         if (th_val_sample_1 != th_val_reference_1 || th_val_sample_2 != th_val_reference_2) {
             th_val_change = th_val_change == no_change ? changed : changed_again;
             th_val_reference_held = 0;

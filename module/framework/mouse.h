@@ -10,6 +10,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <utility>
 
 #include "host_formats.h"
 
@@ -54,6 +56,26 @@ constexpr std::array<MouseArea, sizeof...(Areas) + 3> mouse_areas(HelpId help_id
 template <class... Areas>
 constexpr std::array<MouseArea, sizeof...(Areas) + 3> mouse_areas(Areas... areas) {
     return mouse_areas(HelpId{0}, areas...);
+}
+
+// Panels with many like areas build them in groups (a pair of arrows, an ON and OFF
+// pair) and make the list from the groups joined in order.
+template <std::size_t... N>
+constexpr std::array<MouseArea, (N + ...)> join_areas(const std::array<MouseArea, N>&... groups) {
+    std::array<MouseArea, (N + ...)> all{};
+    std::size_t k = 0;
+    auto put = [&](const auto& group) {
+        for (const MouseArea& m : group) all[k++] = m;
+    };
+    (put(groups), ...);
+    return all;
+}
+
+template <std::size_t N>
+constexpr std::array<MouseArea, N + 3> mouse_areas_of(const std::array<MouseArea, N>& areas) {
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        return mouse_areas(areas[I]...);
+    }(std::make_index_sequence<N>{});
 }
 
 // Handler adapters: most handlers need neither the point nor the flags and report 0.

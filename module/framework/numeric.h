@@ -24,6 +24,25 @@ constexpr T to_int(double v) {
     return static_cast<T>(v);  // in range: truncates toward zero
 }
 
+// How far below a whole number a product of decimal fractions may land and still count as
+// it, relative to its size. 0.6 x 100 is 60 in SSE2 doubles but 59.99999999999999778 in x87
+// extended precision, and an FPU set to single precision strays by some 1e-7: every target
+// must show the same digits.
+inline constexpr double decimal_tolerance = 1e-6;
+
+// The whole steps of a decimal reading (hundredths of a lever, tenths of a kHz), truncated
+// toward zero as exact decimal arithmetic would: value x steps_per_unit, nudged away from
+// zero by the tolerance, through to_int. Digits are then taken from this one count with
+// integer arithmetic, never by scaling what is left of the value.
+template <std::integral T>
+constexpr T whole_steps(double value, double steps_per_unit) {
+    const double p = value * steps_per_unit;
+    if (p != p) return 0;
+    const double size = p < 0.0 ? -p : p;
+    const double nudge = decimal_tolerance * (size > 1.0 ? size : 1.0);
+    return to_int<T>(p < 0.0 ? p - nudge : p + nudge);
+}
+
 // Integer arithmetic for counters that could run past their type: the result saturates.
 template <std::integral T>
 constexpr T sat_add(T a, long long b) {
@@ -36,6 +55,19 @@ constexpr T sat_add(T a, long long b) {
 template <std::integral T>
 constexpr T clamp_to(long long v, T lo, T hi) {
     return v < lo ? lo : (v > hi ? hi : static_cast<T>(v));
+}
+
+// A double as a float, without the undefined behaviour of a cast from beyond the float
+// range: such values stop at the largest float of their sign. NaN stays NaN.
+constexpr float to_f32(double v) {
+    constexpr double most = static_cast<double>(std::numeric_limits<float>::max());
+    return static_cast<float>(v < -most ? -most : (v > most ? most : v));
+}
+
+// Whether a double is a number that a float holds.
+constexpr bool fits_f32(double v) {
+    constexpr double most = static_cast<double>(std::numeric_limits<float>::max());
+    return v >= -most && v <= most;
 }
 
 // A double that is not a number becomes `fallback`; everything else passes unchanged.

@@ -207,7 +207,9 @@ void glide_vertical_command(double vs, double radio_alt, double needle) {
         if (radio_alt > 220.0) fd_vs_sample_220 = vs;
         if (radio_alt > 202.0) fd_vs_sample_202 = vs;
     }
-    fd_vs_sample_mean = (fd_vs_sample_240 + fd_vs_sample_220 + fd_vs_sample_202) / 3;
+    // Three samples near the largest double overflow their sum; thirds of each do not.
+    const double sum = fd_vs_sample_240 + fd_vs_sample_220 + fd_vs_sample_202;
+    fd_vs_sample_mean = std::isfinite(sum) ? sum / 3 : fd_vs_sample_240 / 3 + fd_vs_sample_220 / 3 + fd_vs_sample_202 / 3;
     if (radio_alt > 200.0) {
         switch (fd_glide_state) {
             case 0: fd_glide_vs_command = 0.0; break;
@@ -457,7 +459,7 @@ void update(const Gauge& g) {
 
     if (std::isfinite(pitch))
         fd_pitch_command = on(fd_go_around) ? -4.0 * (10.0 + pitch) : -4.0 * (finite_or(fd_pitch_trim, 0.0) + pitch);
-    if (std::isfinite(vs)) fd_glide_pitch_command = -((fd_glide_vs_command - fpm(vs)) / 50);
+    if (std::isfinite(vs)) take_reading(fd_glide_pitch_command, -((fd_glide_vs_command - fpm(vs)) / 50));
 
     heading_difference(fd_heading_error, static_cast<double>(hsi_heading_bug), heading, 0.5);
     const double he = fd_heading_error;

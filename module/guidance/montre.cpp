@@ -63,8 +63,9 @@ constexpr auto chain = make_chain(
 // The bezel turns in 6-degree steps and stays within 0..354.
 template <int Step>
 void turn_bezel() {
-    const int a = bezel_angle + Step;
-    bezel_angle = a < 0 ? 360 - 6 : (a > 360 - 6 ? 0 : a);
+    // In 64 bits: a bezel written to the i32 limit wraps like any other.
+    const long long a = static_cast<long long>(bezel_angle) + Step;
+    bezel_angle = a < 0 ? 360 - 6 : (a > 360 - 6 ? 0 : static_cast<i32>(a));
 }
 
 void request_reset() { chrono_reset_request = 1; }

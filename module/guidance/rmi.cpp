@@ -79,8 +79,14 @@ void adf_update(const Gauge&) {
     adf1_needle = on(ac_phase_c_powered) && on(radio_bus_1_powered) ? needle_angle(host::read(hostvar::adf1_bearing))
                                                                      : 0.0;
     if (on(ac_phase_c_powered) && on(radio_bus_2_powered)) {
-        adf2_radial_radians = finite_or(host::evaluate("(A:ADF Radial:2,radians)"), 0.0);
-        adf2_bearing = adf2_radial_radians * 180.0 / std::numbers::pi;
+        // A radial the host cannot give, or one too big to turn into degrees, leaves the
+        // last bearing.
+        const double radial = host::evaluate("(A:ADF Radial:2,radians)");
+        const double bearing = radial * 180.0 / std::numbers::pi;
+        if (std::isfinite(bearing)) {
+            adf2_radial_radians = radial;
+            adf2_bearing = bearing;
+        }
         adf2_needle = needle_angle(adf2_bearing);
     } else {
         adf2_needle = 0.0;

@@ -5,6 +5,7 @@
 // about 0.1 and 0.2 and the flaps move slowly.
 #include "framework/drum.h"
 #include "framework/gauge.h"
+#include "framework/needle_motion.h"
 #include "framework/numeric.h"
 #include "hydraulics/flight_controls.h"
 
@@ -61,7 +62,8 @@ void toggle_host_hydraulics(u8 next) {
 }
 
 void on_green() {
-    refresh(flaps_handle_display, host::read(hostvar::flaps_handle_position) / handle_per_notch);
+    // A drum has no dial to clamp it: only a finite handle position moves it.
+    take_reading(flaps_handle_display, host::read(hostvar::flaps_handle_position) / handle_per_notch);
     const double pressure = host::read(hostvar::host_hydraulic_pressure);
     if (pressure < host_lost && flaps_host_hydraulic_state != host_hyd::restored)
         toggle_host_hydraulics(host_hyd::restored);

@@ -1,11 +1,13 @@
 // The selector of the GPS window. It sits by the autopilot and carries the autopilot
 // disconnect warning's red AUTO PILOT OFF light (position 1); its outline is position 2.
+#include "guidance/autopilot.h"
 #include "panels/window_toggle.h"
 
 namespace kt7m::gauges {
 namespace {
 using namespace ::kt7m::panels;
 
+constexpr int disconnect_light = 1;
 constexpr int outline_position = 2;
 
 constexpr auto chain = make_chain(
@@ -19,8 +21,7 @@ constinit auto mouse = mouse_areas(tooltip("display/hide gps panel"),
 
 void update(const Gauge& g) {
     show_outline(g, outline_position);
-    // The autopilot disconnect warning runs here and drives the light at position 1,
-    // once the autopilot is built; until then the light keeps its hidden picture.
+    guidance::run_disconnect_warning(g, disconnect_light);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "framework/gauge.h"
 #include "framework/host_services.h"
 #include "framework/host_variables.h"
+#include "framework/needle_motion.h"
 #include "framework/numeric.h"
 #include "framework/selector.h"
 #include "panels/window_toggle.h"
@@ -186,11 +187,12 @@ struct AdfDigits {
 
 // The drums' digits of a frequency in kHz, all from its count of tenths. Taking the whole
 // kHz off first and scaling what is left would not do: 385.7 - 385 is 0.6999... and the
-// tenths drum would show 6. The count takes a hair of tolerance too, for a host that adds
-// its tenths up. The thousands strip holds only 0 and 1: a frequency off the strips (below
-// 0, from 2000 up, not a number) stands at the nearer end, 0 or 1999.9.
+// tenths drum would show 6. The count takes the decimal tolerance too, for a host that adds
+// its tenths up and for x87 arithmetic. The thousands strip holds only 0 and 1: a frequency
+// off the strips (below 0, from 2000 up, not a number) stands at the nearer end, 0 or 1999.9.
+constexpr double tenths_per_khz = 10.0;
 constexpr AdfDigits adf_digits(double khz) {
-    const i32 n = clamp_to<i32>(to_int<i32>(khz * 10.0 + 1e-6), 0, 19999);
+    const i32 n = clamp_to<i32>(whole_steps<i32>(khz, tenths_per_khz), 0, 19999);
     const i32 whole = n / 10;
     return {{static_cast<u8>(n % 10), static_cast<u8>(whole % 10), static_cast<u8>(whole / 10 % 10),
              static_cast<u8>(whole / 100 % 10), static_cast<u8>(whole >= 1000 ? 1 : 0)}};
@@ -206,7 +208,7 @@ void run_fraction_display(const Gauge& g, double tick) {
     if (*H.fraction_request == 1) {
         if (*H.fraction_running == 0) {
             g.show(tenths_pos);
-            *H.fraction_start_tick = tick;
+            take_reading(*H.fraction_start_tick, tick);
             *H.fraction_running = 1;
             *H.fraction_request = 0;
         } else {

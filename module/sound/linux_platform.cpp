@@ -45,7 +45,9 @@ std::span<const std::byte> find_resource(std::uintptr_t, const char* name) {
 bool map_file(const char* name, FileView& view) {
     view = FileView{};
     if (name == nullptr || *name == '\0') return false;
-    const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a FIFO of that name would hold the open until a writer came; the
+    // regular-file check below then refuses it.
+    const int fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||

@@ -177,6 +177,11 @@ bool map_file(const char* name, FileView& view) {
     HANDLE file = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
+    // Only a file on disk: a pipe or a device of that name is no sound.
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        return false;
+    }
     LARGE_INTEGER size{};
     // An empty file cannot be mapped, and one beyond our address space is no WAV of ours.
     if (!GetFileSizeEx(file, &size) || size.QuadPart <= 0 || size.QuadPart > 0x7FFFFFFF) {

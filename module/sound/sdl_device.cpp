@@ -4,6 +4,7 @@
 #if !defined(_WIN32) && defined(KT7M_HAVE_SDL)
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstring>
@@ -15,10 +16,28 @@ namespace kt7m::sound {
 
 namespace {
 
+// ALSA keeps the configuration it parsed in a global cache that only
+// snd_config_update_free_global releases. SDL's ALSA backend never calls it and unloads
+// ALSA with the cache still held, so every load and unload of the module would lose it.
+constexpr const char* alsa_library = "libasound.so.2";
+
+void release_alsa_config(void* alsa) {
+    using FreeGlobal = int (*)();
+    if (auto free_global = reinterpret_cast<FreeGlobal>(dlsym(alsa, "snd_config_update_free_global")))
+        free_global();
+}
+
 class SdlDevice final : public Device {
 public:
     bool open() {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        // SDL unloads with the module: whatever it still holds then is lost for good. When
+        // no one else in the process had SDL running, we end it whole (SDL_Quit), so
+        // nothing of SDL or its audio backend outlives the device.
+        owns_sdl_ = SDL_WasInit(0) == 0;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            if (owns_sdl_) SDL_Quit();
+            return false;
+        }
         initialised_ = true;
         SDL_AudioSpec want{};
         want.freq = 44100;
@@ -36,7 +55,14 @@ public:
 
     ~SdlDevice() override {
         if (device_ != 0) SDL_CloseAudioDevice(device_);
+        // Held across SDL's own unloading of ALSA, so its cache can still be freed after.
+        void* alsa = owns_sdl_ ? dlopen(alsa_library, RTLD_NOW | RTLD_NOLOAD) : nullptr;
         if (initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (owns_sdl_) SDL_Quit();
+        if (alsa) {
+            release_alsa_config(alsa);
+            dlclose(alsa);
+        }
     }
 
     Buffer* create_buffer(const WaveFormat& format, std::uint32_t size) override {
@@ -119,6 +145,7 @@ private:
     SDL_AudioSpec have_{};
     SDL_AudioDeviceID device_ = 0;
     bool initialised_ = false;
+    bool owns_sdl_ = false;
 };
 
 }  // namespace

@@ -379,9 +379,22 @@ TEST_F(Pressurization, DifferentialAndNeedle) {
     set_state("essential_bus_powered", 0);
     frames(1);
     EXPECT_EQ(state("cabin_differential"), 0);
-    set("altitude", nan);
+    for (double unreadable : {nan, 1e300, -1e300, std::numeric_limits<double>::infinity()}) {
+        set("altitude", unreadable);
+        frames(1);
+        EXPECT_EQ(state("aircraft_altitude_f32"), 1000) << "the last altitude stays at " << unreadable;
+    }
+}
+
+// An altitude at the float's edge makes a differential past every float; it stops at the
+// largest one.
+TEST_F(Pressurization, DifferentialOfAnAltitudeAtTheFloatsEdgeStaysFinite) {
+    place("pressu_alti_kt7m");
+    set_state("cabin_altitude", 0);
+    set("altitude", 3.0e38);
     frames(1);
-    EXPECT_EQ(state("aircraft_altitude_f32"), 1000) << "the last altitude stays";
+    EXPECT_TRUE(std::isfinite(state("cabin_differential")));
+    EXPECT_TRUE(std::isfinite(state("aircraft_altitude_f32")));
 }
 
 class ExcessAltitude : public HostTest {

@@ -415,6 +415,27 @@ TEST_F(EngineStart, TheDigitsWakeForTwoSecondsWhenALeverMovesAHundredth) {
     EXPECT_FALSE(visible(th_val, 1));
 }
 
+// Levers at settings whose hundredths no binary double holds exactly read the same digits
+// on every target: 0.6 is 0.60, not 0.59.
+TEST_F(EngineStart, TheDigitsOfDecimalSettingsAreTheSameOnEveryTarget) {
+    place(th_val);
+    const struct {
+        double lever;
+        double units, tenths, hundredths;
+    } cases[] = {{0.6, 0, 6, 0}, {0.57, 0, 5, 7}, {0.29, 0, 2, 9}, {1.0, 1, 0, 0}, {0.999, 0, 9, 9}, {-0.6, 0, 6, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lever);
+        set("throttle_lever_1", c.lever);
+        set("throttle_lever_2", c.lever);
+        frames(1);
+        for (const char* engine : {"th_val_eng1_", "th_val_eng2_"}) {
+            EXPECT_EQ(state(std::string(engine) + "units"), c.units) << engine;
+            EXPECT_EQ(state(std::string(engine) + "tenths"), c.tenths) << engine;
+            EXPECT_EQ(state(std::string(engine) + "hundredths"), c.hundredths) << engine;
+        }
+    }
+}
+
 TEST_F(EngineStart, TheModeSwitchAnnouncesOffThenWakesTheDigits) {
     place(th_val);
     frames(2);

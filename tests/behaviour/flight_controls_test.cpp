@@ -383,6 +383,21 @@ TEST_F(FlightControlsTest, FlapsHandleMovesTheHostFlapsANotchAtATime) {
     EXPECT_EQ(get("flaps_angle"), 32);
 }
 
+// The handle drum takes only finite readings: it has no dial to clamp an infinite one.
+TEST_F(FlightControlsTest, AHandlePositionTheHostCannotGiveLeavesTheFlapsDrum) {
+    place(flapsh);
+    set("flaps_handle_position", 6553);
+    frames(1);
+    const double handle = state("flaps_handle_display");
+    for (double reading : {inf, -inf, nan}) {
+        SCOPED_TRACE(reading);
+        set("flaps_handle_position", reading);
+        frames(1);
+        EXPECT_EQ(state("flaps_handle_display"), handle);
+        EXPECT_EQ(value(flapsh, 1, 1), handle);
+    }
+}
+
 TEST_F(FlightControlsTest, FlapsHandleWithoutGreenOnlyMovesItsPicture) {
     place(flapsh);
     set_state("green_pressure", 1750);

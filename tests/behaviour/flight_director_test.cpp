@@ -170,6 +170,21 @@ TEST_F(FlightDirector, GlideCommandByRadioAltitude) {
     EXPECT_NEAR(state("fd_glide_vs_command"), nominal, 1e-9);
 }
 
+// Samples written near the largest double: their mean, and the pitch command taken from it
+// below 200 m, stay numbers.
+TEST_F(FlightDirector, SamplesNearTheLargestDoubleKeepTheMeanFinite) {
+    const double big = std::numeric_limits<double>::max();
+    for (double sign : {1.0, -1.0}) {
+        SCOPED_TRACE(sign);
+        for (const char* s : {"fd_vs_sample_240", "fd_vs_sample_220", "fd_vs_sample_202"}) set_state(s, sign * big);
+        set("vertical_speed", 0.0);
+        set("radio_altitude", 100.0);
+        frames(1);
+        EXPECT_DOUBLE_EQ(state("fd_vs_sample_mean"), sign * big);
+        EXPECT_TRUE(std::isfinite(state("fd_glide_pitch_command")));
+    }
+}
+
 TEST_F(FlightDirector, CapturedGlideCommandIsSampledEveryTwentyTicks) {
     // On the front course with the glide slope: armed, then captured at the needle's 0.
     set("glideslope_received", 1.0);

@@ -5,7 +5,11 @@
 #include <cstring>
 #include <limits>
 
+#include <sstream>
+#include <string>
+
 #include "host_fixture.h"
+#include "scenario.h"
 #include "tokens.h"
 
 namespace panelhost::testing {
@@ -106,6 +110,51 @@ TEST(HostModelTest, PassiveHostLogsEventsAndStillMovesWindows) {
     host.process();
     EXPECT_EQ(host.get(battery_master), 1);
     EXPECT_EQ(host.key_events_sent(), 3u);
+}
+
+// A bounded log keeps its first entries and counts the rest; the update log, which traces
+// read, starts afresh each update whatever the command log holds.
+TEST(HostModelTest, TheLogKeepsItsFirstEntriesAndCountsTheRest) {
+    HostModel host(4, 2);
+    for (std::uint32_t i = 0; i < 10; ++i) host.send(battery_master_toggle, i);
+    for (int i = 0; i < 3; ++i) host.send(window_open_key, 10030);
+    host.process();
+    const EventLog& log = host.log();
+    ASSERT_EQ(log.keys.size(), 4u);
+    EXPECT_EQ(log.keys[3].value, 3u);
+    EXPECT_EQ(log.keys_dropped, 9u);
+    EXPECT_EQ(log.keys_sent(), 13u);
+    EXPECT_EQ(log.windows.size(), 2u);
+    EXPECT_EQ(log.windows_dropped, 1u);
+    EXPECT_EQ(host.update_log().keys.size(), 13u);
+    host.clear_update_log();
+    host.send(battery_master_toggle, 0);
+    EXPECT_EQ(host.update_log().keys.size(), 1u);
+    host.log().clear();
+    EXPECT_EQ(host.log().keys_sent(), 0u);
+    EXPECT_EQ(host.log().windows_sent(), 0u);
+}
+
+// A command that sends more than the log keeps: expect lines about key events say they
+// cannot tell rather than pass or fail on what was not kept.
+TEST(HostModelTest, ExpectLinesOnAFullLogSayTheyCannotTell) {
+    HostModel host(8, 8);
+    std::string error;
+    auto module = ModuleFile::open(KT7M_TEST_MODULE_PATH, service_table(), &error);
+    ASSERT_NE(module, nullptr) << error;
+    Panel panel(*module, host);
+    panel.place("fx_events");
+    module->state("fx_command")->set(1);  // a key event every update
+    std::ostringstream out;
+    ScenarioOptions options;
+    options.out = &out;
+    EXPECT_EQ(run_scenario("frames 20\nexpect-no-key 0x10020\n", "full", panel, options), ScenarioStatus::failed);
+    EXPECT_NE(out.str().find("the log kept the first 8 of the 20 key events"), std::string::npos) << out.str();
+    out.str("");
+    EXPECT_EQ(run_scenario("frames 20\nexpect-key 0x10020\n", "full", panel, options), ScenarioStatus::failed);
+    EXPECT_NE(out.str().find("too many to tell"), std::string::npos) << out.str();
+    EXPECT_EQ(run_scenario("frames 20\nexpect-key 0x102c1\n", "full", panel, options), ScenarioStatus::passed);
+    EXPECT_EQ(panel.last_update().keys.size(), 1u) << "each update's own events are all there";
 }
 
 // The reactions that do more than flip a switch between 0 and 1.

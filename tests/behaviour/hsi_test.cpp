@@ -405,6 +405,13 @@ TEST_F(Hsi, RmiNeedles) {
     EXPECT_EQ(state("rmi_nav2_needle"), 10.0);
     EXPECT_NEAR(state("adf2_bearing"), 180.0, 1e-9);
     EXPECT_NEAR(state("adf2_needle"), 90.0, 1e-9);
+    // A radial the host cannot give, or too big for degrees, leaves the last bearing.
+    for (double radial : {nan, 1e308, -std::numeric_limits<double>::infinity()}) {
+        host_.set_expression("(A:ADF Radial:2,radians)", radial);
+        frames(1);
+        EXPECT_NEAR(state("adf2_bearing"), 180.0, 1e-9) << radial;
+        EXPECT_NEAR(state("adf2_needle"), 90.0, 1e-9) << radial;
+    }
     set_state("ac_phase_c_powered", 0);
     frames(1);
     EXPECT_EQ(state("adf2_needle"), 0.0);

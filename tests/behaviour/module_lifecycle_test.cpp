@@ -128,6 +128,19 @@ TEST(ModuleFileTest, BrokenFilesGiveAReadableError) {
         {text.string(), "cannot load module"},
     };
     if (!maths.empty()) cases.push_back({maths, "does not export Linkage and ImportTable"});
+    // Truncated copies of the real module: the loader would map the missing pages and the
+    // first touch of one would kill the host.
+    const auto module_size = fs::file_size(KT7M_MODULE_PATH);
+    for (std::uintmax_t length : {std::uintmax_t{64}, std::uintmax_t{4096}, std::uintmax_t{1} << 20, module_size / 2,
+                                  module_size - 1}) {
+        if (length >= module_size) continue;
+        const fs::path cut = dir / ("cut-" + std::to_string(length) + ".gau");
+        std::ifstream in(KT7M_MODULE_PATH, std::ios::binary);
+        std::vector<char> head(length);
+        in.read(head.data(), static_cast<std::streamsize>(length));
+        std::ofstream(cut, std::ios::binary).write(head.data(), static_cast<std::streamsize>(length));
+        cases.push_back({cut.string(), "damaged or truncated"});
+    }
 
     for (const Case& c : cases) {
         std::string error;
@@ -155,10 +168,34 @@ TEST(ModuleFileTest, EachOpenHasItsOwnStateAndCleansUp) {
     const std::filesystem::path copy = library_file(a->gauges()[0]);
     ASSERT_FALSE(copy.empty());
     EXPECT_NE(copy, std::filesystem::path(KT7M_TEST_MODULE_PATH));
+#if !defined(_WIN32)
+    // Gone while loaded, so a host that crashes or is killed leaves nothing behind.
+    EXPECT_FALSE(std::filesystem::exists(copy));
+    EXPECT_FALSE(std::filesystem::exists(copy.parent_path()));
+#endif
     a.reset();
     EXPECT_FALSE(std::filesystem::exists(copy));
     EXPECT_FALSE(std::filesystem::exists(copy.parent_path()));
 }
+
+#if defined(_WIN32)
+// A copy left by a host that ended abnormally goes at the next open; a live host's stays.
+TEST(ModuleFileTest, StaleCopiesOfEndedHostsAreRemoved) {
+    namespace fs = std::filesystem;
+    const fs::path stale = fs::temp_directory_path() / "kt7m-module-4294967292-1-1";  // no such process
+    const fs::path live = fs::temp_directory_path() / ("kt7m-module-" + std::to_string(_getpid()) + "-0-0");
+    for (const fs::path& d : {stale, live}) {
+        fs::create_directories(d);
+        std::ofstream(d / "kt7mpnl1.gau") << "left behind";
+    }
+    std::string error;
+    auto m = ModuleFile::open(KT7M_TEST_MODULE_PATH, service_table(), &error);
+    ASSERT_NE(m, nullptr) << error;
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(live));
+    fs::remove_all(live);
+}
+#endif
 
 // Integers saturate, truncating toward zero; floats take what they are given.
 TEST_F(TestGauges, StateWritesConvertSafely) {

@@ -311,6 +311,22 @@ TEST_F(RadiosAux, FractionDisplayShowsTheTenthsFor100Ticks) {
     }
 }
 
+// A fraction click on a frame whose clock the host cannot give keeps the last start tick,
+// and the tenths go at once rather than wait for a clock that never comes.
+TEST_F(RadiosAux, FractionDisplayStartedWithoutAClockKeepsTheLastStartTick) {
+    for (const AdfHead& h : adf_heads) {
+        SCOPED_TRACE(h.gauge);
+        place(h.gauge);
+        const std::string start_tick = std::string(h.prefix) + "_fraction_start_tick";
+        set_state(start_tick, 7);
+        set("tick18", nan);
+        press(h, fraction_mode_area);
+        frames(1);
+        EXPECT_EQ(state(start_tick), 7);
+        EXPECT_FALSE(visible(h.gauge, h.first_drum));
+    }
+}
+
 // The audio and selectivity switches: a click that moves one plays CLICK, the picture
 // follows on the next frame, and one that changes nothing is silent.
 TEST_F(RadiosAux, AdfSwitchesMoveTheirPicturesWithAClick) {

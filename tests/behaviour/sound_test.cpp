@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include <sstream>
+#include <string>
 
 #include "host_fixture.h"
 #include "scenario.h"
@@ -25,6 +26,42 @@ std::vector<SoundCall> of_kind(const std::vector<SoundCall>& calls, kt7m::word k
     for (const SoundCall& c : calls)
         if (c.kind == kind) out.push_back(c);
     return out;
+}
+
+// SDL and its audio backend come and go with the module: whatever they still hold when it
+// unloads is lost for good. A thousand load and unload cycles with the SDL device, half
+// through SDL's dummy driver and half through the ALSA driver that a machine without a
+// sound card tries and refuses, must leave nothing for LeakSanitizer to find at exit (the
+// asan build); elsewhere a few cycles show that the device opens the same way every time.
+TEST(SdlDevice, LoadAndUnloadCyclesLeaveNothingBehind) {
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int cycles_per_driver = 500;
+#else
+    constexpr int cycles_per_driver = 10;
+#endif
+    const auto cycle = [] {
+        HostModel host;
+        bind_services(&host);
+        std::string error;
+        auto module = ModuleFile::open(KT7M_SOUND_MODULE_PATH, service_table(), &error);
+        if (!module) return std::string("no module: ") + error;
+        Panel panel(*module, host);
+        panel.place("fx_tadg");
+        const char* device = sound_device(*module);
+        return std::string(device ? device : "none");
+    };
+    kt7m_tests::set_env("KT7M_AUDIO", "sdl");
+    bool any_sdl = false;
+    for (const char* driver : {"dummy", "alsa"}) {
+        SCOPED_TRACE(driver);
+        kt7m_tests::set_env("SDL_AUDIODRIVER", driver);
+        const std::string first = cycle();
+        any_sdl = any_sdl || first == "sdl";
+        for (int i = 1; i < cycles_per_driver; ++i) ASSERT_EQ(cycle(), first) << "cycle " << i;
+    }
+    kt7m_tests::set_env("KT7M_AUDIO", "record");
+    kt7m_tests::set_env("SDL_AUDIODRIVER", "");
+    if (!any_sdl) GTEST_SKIP() << "this build's module has no SDL device";
 }
 
 class RecordedSound : public HostTest {

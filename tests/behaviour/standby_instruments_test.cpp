@@ -222,7 +222,8 @@ TEST_F(StandbyInstruments, ChronographCountsSecondsAndMinutes) {
 TEST_F(StandbyInstruments, BezelStepsAroundTheDial) {
     const struct {
         int from, x, to;
-    } cases[] = {{0, 10, 354}, {6, 10, 0}, {354, 200, 0}, {348, 200, 354}, {90, 200, 96}};
+    } cases[] = {{0, 10, 354},          {6, 10, 0},   {354, 200, 0}, {348, 200, 354}, {90, 200, 96},
+                 {2147483647, 200, 0}, {-2147483647 - 1, 10, 354}};  // a script's writes at the i32 limits
     for (const auto& c : cases) {
         SCOPED_TRACE(c.from);
         set_state("bezel_angle", c.from);

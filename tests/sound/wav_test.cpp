@@ -3,9 +3,15 @@
 // read past its end.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 
 #include "sound/player.h"
@@ -241,6 +247,26 @@ TEST_F(WavFile, TruncatedOrMissingOrEmptyFileFailsAndLeavesNothingMapped) {
         EXPECT_EQ(view.mapping, nullptr);
         EXPECT_EQ(data, nullptr);
     }
+}
+
+// A FIFO named like a sound is no sound, and must not hold the start-up until a writer comes.
+TEST_F(WavFile, AFifoOfTheNameIsRefusedWithoutWaitingForAWriter) {
+    ASSERT_EQ(::mkfifo("CLICK", 0600), 0);
+    auto attempt = std::async(std::launch::async, [] {
+        WaveFormat f;
+        const std::byte* data = nullptr;
+        std::uint32_t size = 0;
+        FileView view;
+        return wav_from_file("CLICK", f, data, size, view);
+    });
+    if (attempt.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+        // Let the blocked open go, so the test ends with its failure rather than hangs.
+        const int writer = ::open("CLICK", O_WRONLY | O_NONBLOCK);
+        attempt.wait();
+        if (writer >= 0) ::close(writer);
+        FAIL() << "opening the FIFO waited for a writer";
+    }
+    EXPECT_FALSE(attempt.get());
 }
 
 }  // namespace

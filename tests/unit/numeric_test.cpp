@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -49,6 +50,34 @@ TEST(Numeric, ToIntIsUsableInConstantExpressions) {
     static_assert(kt7m::to_int<kt7m::u8>(300.0) == 255);
     static_assert(kt7m::to_int<kt7m::i8>(-1.5) == -1);
     static_assert(kt7m::to_int<long long>(1e30) == std::numeric_limits<long long>::max());
+}
+
+// Products of decimal fractions count the whole steps exact arithmetic would, whatever
+// the precision they were computed in; a hair below a whole number counts as it.
+TEST(Numeric, WholeStepsCountDecimalSettingsExactly) {
+    const struct {
+        double value, steps;
+        long long count;
+    } cases[] = {
+        {0.6, 100, 60},   {0.57, 100, 57},    {0.29, 100, 29},      {0.579, 100, 57},   {0.5999, 100, 59},
+        {-0.6, 100, -60}, {385.7, 10, 3857},  {1799.9, 10, 17999},  {0.0, 100, 0},      {nan_v, 100, 0},
+        {1e300, 100, std::numeric_limits<kt7m::i32>::max()},      {0.59999999999999, 100, 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(kt7m::whole_steps<kt7m::i32>(c.value, c.steps), c.count);
+    }
+    static_assert(kt7m::whole_steps<kt7m::u32>(0.6, 100) == 60);
+}
+
+TEST(Numeric, FloatConversionStopsAtTheFloatRange) {
+    EXPECT_EQ(kt7m::to_f32(1e300), std::numeric_limits<float>::max());
+    EXPECT_EQ(kt7m::to_f32(-inf_v), -std::numeric_limits<float>::max());
+    EXPECT_EQ(kt7m::to_f32(2.5), 2.5f);
+    EXPECT_TRUE(std::isnan(kt7m::to_f32(nan_v)));
+    EXPECT_TRUE(kt7m::fits_f32(3e38));
+    EXPECT_FALSE(kt7m::fits_f32(4e38));
+    EXPECT_FALSE(kt7m::fits_f32(nan_v));
 }
 
 TEST(Numeric, SaturatingArithmetic) {

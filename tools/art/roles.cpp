@@ -57,7 +57,8 @@ namespace {
 Size plate_size(const Job& j) {
     const Use* u = first_use(j);
     const int w = u ? std::max(u->gauge->default_width, 8) : 32;
-    return key_size(*j.desc, {w, std::max(8, w / 2)});
+    // The height is what the gauge's elements and areas reach (the build grows it).
+    return key_size(*j.desc, {w, 8});
 }
 
 // A dial's graduations for the needle at chain position `pos` of the gauge this
