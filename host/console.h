@@ -29,13 +29,13 @@ struct ConsoleOptions {
     bool prompt = false;                  // print "> " before each line (a terminal)
     bool running = true;                  // the clock runs from the start
     double speed = 1.0;
+    Snapshots* snapshots = nullptr;       // `snapshot` lines; null: not offered
     // Held around every line and every elapse: others (the web server's threads) share
     // the panel through it. Null: the console has the panel to itself.
     std::mutex* lock = nullptr;
     // Starts the web server on "[ADDR:]PORT" for the `serve` command; returns the line to
     // print (the address, or what went wrong). Empty: the console has no `serve`.
     std::function<std::string(const std::string& address)> serve;
-    Snapshots* snapshots = nullptr;       // `snapshot` lines; null: not offered
 };
 
 class Console {

@@ -62,8 +62,8 @@ constexpr std::size_t max_warnings = 20;
 constexpr const char usage_text[] =
     "usage: panelhost [--module FILE] [--panel FILE] [--interactive | --script FILE |\n"
     "                 --frames N] [--watch VAR,...] [--trace FILE] [--passive]\n"
-    "                 [--list WHAT] [--audio sdl|none|record[:FILE]]\n"
-    "                 [--snapshot DIR] [--scale X] [--serve [ADDR:]PORT]\n"
+    "                 [--list WHAT] [--audio sdl|none|record[:FILE]] [--serve [ADDR:]PORT]\n"
+    "                 [--snapshot DIR] [--scale X]\n"
     "\n"
     "  --module FILE    the gauge module (default: kt7mpnl1-probe.gau beside panelhost,\n"
     "                   else kt7mpnl1.gau)\n"
@@ -485,7 +485,7 @@ extern "C" void on_interrupt(int) { interrupted = true; }
 #endif
 
 int run_live(Panel& panel, const Placement& placement, const Args& args, bool interactive,
-             Snapshots& snapshots) {
+             const std::string& module_path, Snapshots& snapshots) {
     ConsoleOptions options;
     options.config = placement.config;
     options.prompt = interactive && stdin_is_terminal();
@@ -495,6 +495,7 @@ int run_live(Panel& panel, const Placement& placement, const Args& args, bool in
     std::mutex lock;
     options.lock = &lock;
     Console* console_at = nullptr;
+    std::optional<BitmapSet> bitmaps;
     std::unique_ptr<web::Server> server;
     // Under the console's lock when typed there; the server takes it only once started.
     const auto serve = [&](const std::string& text) -> std::string {
@@ -503,8 +504,11 @@ int run_live(Panel& panel, const Placement& placement, const Args& args, bool in
         if (!address) return "error: serve: " + why;
         if (server) return "error: already serving the cockpit at " + server->url();
         if (!placement.config) return "error: serve: the browser cockpit needs a panel configuration";
-        auto s = std::make_unique<web::Server>(
-            web::Cockpit{lock, panel, *console_at, *placement.config, snapshots.bitmaps()});
+        if (!bitmaps) {
+            bitmaps = BitmapSet::from_module_file(module_path, &why);
+            if (!bitmaps) return "error: serve: the module's pictures: " + why;
+        }
+        auto s = std::make_unique<web::Server>(web::Cockpit{lock, panel, *console_at, *placement.config, *bitmaps});
         if (!s->start(*address, &why)) return "error: serve: " + why;
         server = std::move(s);
         return "serving the cockpit at " + server->url();
@@ -645,7 +649,7 @@ int run(int argc, char** argv) {
     Snapshots snapshots(panel, placement.config, bitmaps ? std::move(*bitmaps) : BitmapSet{}, args.scale.value_or(1.0));
     if (args.snapshot && !interactive && !Snapshots::available()) return error(Snapshots::unavailable_reason());
 
-    if (interactive || args.serve) return run_live(panel, placement, args, interactive, snapshots);
+    if (interactive || args.serve) return run_live(panel, placement, args, interactive, module_path, snapshots);
 
     // The trace.
     std::ofstream trace_file;

@@ -70,16 +70,18 @@ constexpr RadioHead nav2 = RADIO_HEAD(nav2, 0x2150, {19, 31, 43, 58, 70}, 18, 49
 
 // ---- Element chain ---------------------------------------------------------------------
 
-// The hundreds drum has its own strip, though it only ever stands on 1; the hundredths
-// strip reads 0 2 5 7 0.
+// The hundreds drum has its own strip of ten digits, over the same 0..10 range as the
+// others, though it rolls by the four-position rule and only ever stands on 1; the
+// hundredths strip reads 0 2 5 7 0 over 0..4.
 constexpr word strip[drum_count] = {0x2170, 0x2180, 0x2180, 0x2180, 0x2200};
 constexpr int positions[drum_count] = {drum::four, drum::ten, drum::ten, drum::ten, drum::four};
+constexpr int ranges[drum_count] = {drum::ten, drum::ten, drum::ten, drum::ten, drum::four};
 constexpr word drum_flags = 0x4003;
 constexpr std::int32_t drum_y = 3;
 
 template <const RadioHead& H, int D>
 constexpr ElementSpec head_drum() {
-    return drum_strip(strip[D], strip[D] + 1, H.drum_x[D], drum_y, positions[D],
+    return drum_strip(strip[D], strip[D] + 1, H.drum_x[D], drum_y, ranges[D],
                       drum::rolling<*H.position[D], *H.target[D], positions[D]>, drum_flags);
 }
 

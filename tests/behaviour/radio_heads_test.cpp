@@ -73,7 +73,7 @@ TEST_F(RadioHeads, ChainIsTheFaceAndFiveDrums) {
             EXPECT_EQ(e->header.x, h.drum_x[5 - pos]) << pos;
             EXPECT_EQ(e->header.y, 3) << pos;
             EXPECT_EQ(e->header.flags, 0x4003u) << pos;
-            EXPECT_EQ(e->tail.moving.max_y, strips[pos] == 0x2180 ? 10.0 : 4.0) << pos;
+            EXPECT_EQ(e->tail.moving.max_y, strips[pos] == 0x2200 ? 4.0 : 10.0) << pos;
         }
     }
 }

@@ -138,9 +138,22 @@ double text_width(cairo_t* cr, const std::string& s, double size, bool bold = tr
                   const char* family = "DejaVu Sans Condensed");
 // The items every role understands: label, box, line, circle, hole, arrow.
 void draw_items(cairo_t* cr, const Job& job);
+// An item's positional argument i as a number, an option as a number or a text.
+double item_number(const Item& item, std::size_t i, double fallback = 0);
+double item_option(const Item& item, const char* key, double fallback);
+std::string item_text(const Item& item, const char* key, const std::string& fallback = {});
+
+// Switch and lamp pieces, drawn free-standing by their roles or painted on a board.
+// A fluted knob of radius r, its white pointer line at `angle` degrees (0 up, clockwise).
+void fluted_knob(cairo_t* cr, double cx, double cy, double r, double angle, Colour body, const Palette& p);
+// A toggle switch: its nut of radius r at nx, ny and its bat out to tx, ty.
+void toggle_lever(cairo_t* cr, double nx, double ny, double r, double tx, double ty, Colour bat, const Palette& p);
+// A round lamp of radius r in its grey rim, lit or out.
+void lamp_lens(cairo_t* cr, double cx, double cy, double r, Colour c, bool lit, const Palette& p);
 
 // Shared by the roles.
 Size key_size(const Description& d, Size fallback);   // size=WxH, else the fallback
+Size key_size(const Description& d, const char* key, Size fallback);  // key=WxH
 const Use* first_use(const Job& j, bool mask = false);
 Colour colour_key(const Job& j, const char* key, Colour fallback);
 std::string legend_of(const Job& j);                   // text="..."

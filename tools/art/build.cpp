@@ -31,8 +31,10 @@ bool is_background(const std::vector<Use>& uses) {
 }
 
 // How far right and down the elements and mouse areas of a gauge reach, in gauge pixels.
-Size extent(const GaugeInfo& g) {
-    Size s{g.default_width, 0};
+// A background drawn small on purpose (a full-window overlay, which the host scales to
+// its panel width) need not be as wide as the gauge's default width.
+Size extent(const GaugeInfo& g, bool small) {
+    Size s{small ? 1 : g.default_width, 0};
     auto reach = [&](double x, double y) {
         s.w = std::max(s.w, static_cast<int>(std::ceil(x)));
         s.h = std::max(s.h, static_cast<int>(std::ceil(y)));
@@ -241,7 +243,7 @@ std::vector<Picture> build_pictures(const Catalogue& c, const DescriptionFile& d
         if (is_background(*jobs[j->id].uses)) {
             for (const Use& u : *jobs[j->id].uses) {
                 if (u.as_mask || u.position != 0) continue;
-                const Size e = extent(*u.gauge);
+                const Size e = extent(*u.gauge, j->desc->has("small"));
                 j->size.w = std::max(j->size.w, e.w);
                 j->size.h = std::max(j->size.h, e.h);
             }

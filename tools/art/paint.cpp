@@ -150,22 +150,84 @@ void text(cairo_t* cr, const std::string& s, double x, double y, double size, Co
     }
 }
 
-namespace {
-
-double num(const Item& item, std::size_t i, double fallback = 0) {
+double item_number(const Item& item, std::size_t i, double fallback) {
     if (i >= item.args.size()) return fallback;
     return std::strtod(item.args[i].c_str(), nullptr);
 }
-double opt(const Item& item, const char* k, double fallback) {
+double item_option(const Item& item, const char* k, double fallback) {
     auto it = item.options.find(k);
     return it == item.options.end() ? fallback : std::strtod(it->second.c_str(), nullptr);
 }
-std::string opt_text(const Item& item, const char* k, const std::string& fallback = {}) {
+std::string item_text(const Item& item, const char* k, const std::string& fallback) {
     auto it = item.options.find(k);
     return it == item.options.end() ? fallback : it->second;
 }
 
+namespace {
+
+// A disc of radius `disc` lit from the upper left: `hi` at the light, `lo` at `spread`
+// from the centre (r sets where the light falls).
+void domed_disc(cairo_t* cr, double cx, double cy, double r, double spread, double disc, Colour hi, Colour lo) {
+    cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.3, 0, cx, cy, spread);
+    cairo_pattern_add_color_stop_rgb(g, 0, hi.r, hi.g, hi.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, lo.r, lo.g, lo.b);
+    cairo_set_source(cr, g);
+    cairo_arc(cr, cx, cy, disc, 0, 2 * pi);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+}
+
 }  // namespace
+
+void fluted_knob(cairo_t* cr, double cx, double cy, double r, double angle, Colour body, const Palette& p) {
+    set_colour(cr, mix(body, {0, 0, 0}, 0.4));
+    cairo_arc(cr, cx, cy, r, 0, 2 * pi);
+    cairo_fill(cr);
+    for (int k = 0; k < 16; ++k) {
+        const double a = k * pi / 8;
+        set_colour(cr, mix(body, {1, 1, 1}, 0.12));
+        cairo_arc(cr, cx + std::cos(a) * r * 0.86, cy + std::sin(a) * r * 0.86, r * 0.13, 0, 2 * pi);
+        cairo_fill(cr);
+    }
+    domed_disc(cr, cx, cy, r, r * 0.8, r * 0.72, mix(body, {1, 1, 1}, 0.25), body);
+    const double a = (angle - 90) * pi / 180;
+    set_colour(cr, p.night ? p.legend : Colour{0.97, 0.97, 0.95});
+    cairo_set_line_width(cr, std::max(1.5, r * 0.16));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, cx + std::cos(a) * r * 0.15, cy + std::sin(a) * r * 0.15);
+    cairo_line_to(cr, cx + std::cos(a) * r * 0.92, cy + std::sin(a) * r * 0.92);
+    cairo_stroke(cr);
+}
+
+void toggle_lever(cairo_t* cr, double nx, double ny, double r, double tx, double ty, Colour bat, const Palette& p) {
+    set_colour(cr, mix(p.screw, {0, 0, 0}, 0.45));
+    cairo_arc(cr, nx, ny, r, 0, 2 * pi);
+    cairo_fill(cr);
+    set_colour(cr, p.screw);
+    cairo_arc(cr, nx, ny, r * 0.72, 0, 2 * pi);
+    cairo_fill(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, r * 0.55);
+    set_colour(cr, mix(bat, {0, 0, 0}, 0.3));
+    cairo_move_to(cr, nx, ny);
+    cairo_line_to(cr, tx, ty);
+    cairo_stroke(cr);
+    cairo_pattern_t* g = cairo_pattern_create_radial(tx - r * 0.2, ty - r * 0.2, 0, tx, ty, r * 0.55);
+    cairo_pattern_add_color_stop_rgb(g, 0, std::min(1.0, bat.r + 0.3), std::min(1.0, bat.g + 0.3), std::min(1.0, bat.b + 0.3));
+    cairo_pattern_add_color_stop_rgb(g, 1, bat.r * 0.7, bat.g * 0.7, bat.b * 0.7);
+    cairo_set_source(cr, g);
+    cairo_arc(cr, tx, ty, r * 0.5, 0, 2 * pi);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+}
+
+void lamp_lens(cairo_t* cr, double cx, double cy, double r, Colour c, bool lit, const Palette& p) {
+    set_colour(cr, {0.35, 0.36, 0.37});
+    cairo_arc(cr, cx, cy, r, 0, 2 * pi);
+    cairo_fill(cr);
+    const Colour lens = lit ? c : mix(mix(c, {0, 0, 0}, 0.72), p.lamp_off_tint, 0.3);
+    domed_disc(cr, cx, cy, r, r * 0.85, r * 0.8, mix(lens, {1, 1, 1}, lit ? 0.6 : 0.25), lens);
+}
 
 // The items every picture may carry, drawn in line order over the role's own drawing:
 //   label(x, y, "TEXT", size=7, align=c|l|r, colour=white, font=sans|mono, weight=bold|normal)
@@ -177,44 +239,44 @@ std::string opt_text(const Item& item, const char* k, const std::string& fallbac
 void draw_items(cairo_t* cr, const Job& job) {
     const Palette& p = *job.palette;
     for (const Item& item : job.desc->items) {
-        const Colour stroke = parse_colour(opt_text(item, "colour"), p.legend);
-        cairo_set_line_width(cr, opt(item, "width", 1.0));
+        const Colour stroke = parse_colour(item_text(item, "colour"), p.legend);
+        cairo_set_line_width(cr, item_option(item, "width", 1.0));
         if (item.name == "label" && item.args.size() >= 3) {
-            const std::string align = opt_text(item, "align", "c");
-            const bool mono = opt_text(item, "font") == "mono";
+            const std::string align = item_text(item, "align", "c");
+            const bool mono = item_text(item, "font") == "mono";
             Colour c = stroke;
             // Coloured legends keep their colour at night, dimmed a little; white ones glow.
-            if (p.night && opt_text(item, "colour").size()) c = mix(c, p.legend, 0.35);
-            text(cr, item.args[2], num(item, 0), num(item, 1), opt(item, "size", 7), c, align[0],
-                 opt_text(item, "weight", "bold") == "bold", mono ? "Liberation Mono" : "DejaVu Sans Condensed");
+            if (p.night && item_text(item, "colour").size()) c = mix(c, p.legend, 0.35);
+            text(cr, item.args[2], item_number(item, 0), item_number(item, 1), item_option(item, "size", 7), c, align[0],
+                 item_text(item, "weight", "bold") == "bold", mono ? "Liberation Mono" : "DejaVu Sans Condensed");
         } else if (item.name == "box" && item.args.size() >= 4) {
-            rounded_rect(cr, num(item, 0) + 0.5, num(item, 1) + 0.5, num(item, 2) - 1, num(item, 3) - 1, opt(item, "radius", 0));
+            rounded_rect(cr, item_number(item, 0) + 0.5, item_number(item, 1) + 0.5, item_number(item, 2) - 1, item_number(item, 3) - 1, item_option(item, "radius", 0));
             if (item.options.count("fill")) {
-                set_colour(cr, parse_colour(opt_text(item, "fill"), p.panel));
+                set_colour(cr, parse_colour(item_text(item, "fill"), p.panel));
                 cairo_fill_preserve(cr);
             }
             set_colour(cr, stroke);
             cairo_stroke(cr);
         } else if (item.name == "line" && item.args.size() >= 4) {
             set_colour(cr, stroke);
-            cairo_move_to(cr, num(item, 0), num(item, 1));
-            cairo_line_to(cr, num(item, 2), num(item, 3));
+            cairo_move_to(cr, item_number(item, 0), item_number(item, 1));
+            cairo_line_to(cr, item_number(item, 2), item_number(item, 3));
             cairo_stroke(cr);
         } else if (item.name == "circle" && item.args.size() >= 3) {
             cairo_new_path(cr);
-            cairo_arc(cr, num(item, 0), num(item, 1), num(item, 2), 0, 2 * pi);
+            cairo_arc(cr, item_number(item, 0), item_number(item, 1), item_number(item, 2), 0, 2 * pi);
             if (item.options.count("fill")) {
-                set_colour(cr, parse_colour(opt_text(item, "fill"), p.panel));
+                set_colour(cr, parse_colour(item_text(item, "fill"), p.panel));
                 cairo_fill_preserve(cr);
             }
             set_colour(cr, stroke);
             cairo_stroke(cr);
         } else if (item.name == "hole" && item.args.size() >= 4) {
-            fill_rect(cr, num(item, 0) - 1, num(item, 1) - 1, num(item, 2) + 2, num(item, 3) + 2, p.panel_edge);
-            fill_rect(cr, num(item, 0), num(item, 1), num(item, 2), num(item, 3), near_black());
+            fill_rect(cr, item_number(item, 0) - 1, item_number(item, 1) - 1, item_number(item, 2) + 2, item_number(item, 3) + 2, p.panel_edge);
+            fill_rect(cr, item_number(item, 0), item_number(item, 1), item_number(item, 2), item_number(item, 3), near_black());
         } else if (item.name == "screws") {
-            const double inset = opt(item, "inset", 4);
-            const double r = opt(item, "r", 2.2);
+            const double inset = item_option(item, "inset", 4);
+            const double r = item_option(item, "r", 2.2);
             const double w = job.size.w, h = job.size.h;
             for (double sx : {inset, w - inset})
                 for (double sy : {inset, h - inset}) screw(cr, sx, sy, r, p);

@@ -17,8 +17,10 @@ constexpr double pi = 3.14159265358979323846;
 constexpr double deg = pi / 180.0;
 }  // namespace
 
-Size key_size(const Description& d, Size fallback) {
-    const std::string s = d.key("size");
+Size key_size(const Description& d, Size fallback) { return key_size(d, "size", fallback); }
+
+Size key_size(const Description& d, const char* key, Size fallback) {
+    const std::string s = d.key(key);
     const std::size_t x = s.find('x');
     if (x == std::string::npos) return fallback;
     return {std::atoi(s.substr(0, x).c_str()), std::atoi(s.substr(x + 1).c_str())};
@@ -206,32 +208,13 @@ void lever_draw(cairo_t* cr, const Job& j) {
     if (dir == "left") nx = w - h / 2;
     if (dir == "right") nx = h / 2;
     const double r = std::min(w, h) / 2 - 1;
-    const Palette& p = *j.palette;
-    set_colour(cr, mix(p.screw, {0, 0, 0}, 0.45));
-    cairo_arc(cr, nx, ny, r, 0, 2 * pi);
-    cairo_fill(cr);
-    set_colour(cr, p.screw);
-    cairo_arc(cr, nx, ny, r * 0.72, 0, 2 * pi);
-    cairo_fill(cr);
     double tx = nx, ty = ny;
     if (dir == "up") ty = r + 1;
     if (dir == "down") ty = h - r - 1;
     if (dir == "left") tx = r + 1;
     if (dir == "right") tx = w - r - 1;
-    const Colour bat = colour_key(j, "colour", mix(p.screw, {1, 1, 1}, 0.45));
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_width(cr, r * 0.55);
-    set_colour(cr, mix(bat, {0, 0, 0}, 0.3));
-    cairo_move_to(cr, nx, ny);
-    cairo_line_to(cr, tx, ty);
-    cairo_stroke(cr);
-    cairo_pattern_t* g = cairo_pattern_create_radial(tx - r * 0.2, ty - r * 0.2, 0, tx, ty, r * 0.55);
-    cairo_pattern_add_color_stop_rgb(g, 0, std::min(1.0, bat.r + 0.3), std::min(1.0, bat.g + 0.3), std::min(1.0, bat.b + 0.3));
-    cairo_pattern_add_color_stop_rgb(g, 1, bat.r * 0.7, bat.g * 0.7, bat.b * 0.7);
-    cairo_set_source(cr, g);
-    cairo_arc(cr, tx, ty, r * 0.5, 0, 2 * pi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    const Palette& p = *j.palette;
+    toggle_lever(cr, nx, ny, r, tx, ty, colour_key(j, "colour", mix(p.screw, {1, 1, 1}, 0.45)), p);
 }
 
 Size rotary_size(const Job& j) { return key_size(*j.desc, {26, 26}); }
@@ -239,33 +222,9 @@ Size rotary_size(const Job& j) { return key_size(*j.desc, {26, 26}); }
 // A rotary knob: a fluted dark skirt with a white pointer line at `angle` degrees
 // (0 straight up, clockwise).
 void rotary_draw(cairo_t* cr, const Job& j) {
-    const double w = j.size.w, h = j.size.h, cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 1;
-    const Palette& p = *j.palette;
-    const Colour body = colour_key(j, "colour", {0.16, 0.16, 0.17});
-    set_colour(cr, mix(body, {0, 0, 0}, 0.4));
-    cairo_arc(cr, cx, cy, r, 0, 2 * pi);
-    cairo_fill(cr);
-    for (int k = 0; k < 16; ++k) {
-        const double a = k * pi / 8;
-        set_colour(cr, mix(body, {1, 1, 1}, 0.12));
-        cairo_arc(cr, cx + std::cos(a) * r * 0.86, cy + std::sin(a) * r * 0.86, r * 0.13, 0, 2 * pi);
-        cairo_fill(cr);
-    }
-    cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.3, 0, cx, cy, r * 0.8);
-    const Colour hi = mix(body, {1, 1, 1}, 0.25);
-    cairo_pattern_add_color_stop_rgb(g, 0, hi.r, hi.g, hi.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, body.r, body.g, body.b);
-    cairo_set_source(cr, g);
-    cairo_arc(cr, cx, cy, r * 0.72, 0, 2 * pi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-    const double a = (j.desc->number("angle", 0) - 90) * deg;
-    set_colour(cr, p.night ? p.legend : Colour{0.97, 0.97, 0.95});
-    cairo_set_line_width(cr, std::max(1.5, r * 0.16));
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_move_to(cr, cx + std::cos(a) * r * 0.15, cy + std::sin(a) * r * 0.15);
-    cairo_line_to(cr, cx + std::cos(a) * r * 0.92, cy + std::sin(a) * r * 0.92);
-    cairo_stroke(cr);
+    const double w = j.size.w, h = j.size.h;
+    fluted_knob(cr, w / 2, h / 2, std::min(w, h) / 2 - 1, j.desc->number("angle", 0),
+                colour_key(j, "colour", {0.16, 0.16, 0.17}), *j.palette);
 }
 
 Size guard_size(const Job& j) { return key_size(*j.desc, {22, 32}); }
@@ -346,18 +305,7 @@ void lamp_draw(cairo_t* cr, const Job& j) {
     const double w = j.size.w, h = j.size.h, cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 0.5;
     const Colour c = lamp_colour(j);
     const bool lit = j.desc->has("lit");
-    set_colour(cr, {0.35, 0.36, 0.37});
-    cairo_arc(cr, cx, cy, r, 0, 2 * pi);
-    cairo_fill(cr);
-    const Colour lens = lit ? c : mix(mix(c, {0, 0, 0}, 0.72), j.palette->lamp_off_tint, 0.3);
-    cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.3, 0, cx, cy, r * 0.85);
-    const Colour hi = mix(lens, {1, 1, 1}, lit ? 0.6 : 0.25);
-    cairo_pattern_add_color_stop_rgb(g, 0, hi.r, hi.g, hi.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, lens.r, lens.g, lens.b);
-    cairo_set_source(cr, g);
-    cairo_arc(cr, cx, cy, r * 0.8, 0, 2 * pi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    lamp_lens(cr, cx, cy, r, c, lit, *j.palette);
     fitted_legend(cr, legend_of(j), cx, cy - r * 0.6, r * 1.4, r * 1.2, lit ? near_black() : mix(c, {0, 0, 0}, 0.3), 6);
 }
 
@@ -517,11 +465,7 @@ const Job* strip_job(const Job& j) {
 }
 
 // The window a pointer is seen through: window=WxH.
-Size pointer_window(const Job& j) {
-    Description d;
-    d.keys["size"] = j.desc->key("window", "12x12");
-    return key_size(d, {12, 12});
-}
+Size pointer_window(const Job& j) { return key_size(*j.desc, "window", {12, 12}); }
 
 Size pointer_size(const Job& j) {
     const Size win = pointer_window(j);
