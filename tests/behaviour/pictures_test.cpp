@@ -12,6 +12,7 @@
 
 #include "bitmaps.h"
 #include "host_fixture.h"
+#include "panel_config.h"
 
 namespace panelhost::testing {
 namespace {
@@ -171,7 +172,33 @@ TEST_F(Pictures, DrumStripsHoldOneSymbolAWindowHeight) {
     EXPECT_GT(drums, 50);
 }
 
+// The night overlay is drawn small and stretched by the host to its panel width, keeping
+// its proportions: so stretched, it must still reach the foot of the main panel.
+TEST_F(Pictures, NightOverlayStretchedToItsWidthCoversTheMainPanel) {
+    std::string error;
+    auto config = load_panel_config(KT7M_SOURCE_DIR "/aircraft/panel/panel.cfg", &error);
+    ASSERT_TRUE(config.has_value()) << error;
+    const Bitmap* overlay = nullptr;
+    for (const kt7m::GaugeRecord* r : module_->gauges())
+        if (ModuleFile::own_name(*r) == "panelnight_kt7m") overlay = picture(chain(*r).at(0)->header.bitmap);
+    ASSERT_NE(overlay, nullptr);
+    int placements = 0;
+    for (const PanelWindow& w : config->windows)
+        for (const GaugePlacement& g : w.gauges) {
+            if (!g.gauge.ends_with("panelnight_kt7m")) continue;
+            ++placements;
+            ASSERT_TRUE(g.w.has_value());
+            const double stretched_height = static_cast<double>(overlay->height) * *g.w / overlay->width;
+            EXPECT_GE(g.y + stretched_height, w.height - 1.0)
+                << overlay->width << 'x' << overlay->height << " stretched to " << *g.w << " in " << w.section;
+        }
+    EXPECT_EQ(placements, 1);
+}
+
 TEST(ShippedModule, StaysWithinItsSizeBudget) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitized build's code is not the shipped file's";
+#endif
     EXPECT_LT(std::filesystem::file_size(KT7M_SHIPPED_MODULE_PATH), shipped_size_limit);
 }
 
