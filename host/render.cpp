@@ -185,8 +185,12 @@ struct Renderer::Impl {
         cairo_save(cr);
         cairo_rectangle(cr, x, y, w, h);
         cairo_clip(cr);
-        set_colorref(cr, t.bg);
-        cairo_paint(cr);
+        // A box in the text's own colour would hide the text: it is left unfilled, so
+        // the text shows on the gauge's picture.
+        if (t.bg != t.fg) {
+            set_colorref(cr, t.bg);
+            cairo_paint(cr);
+        }
         latin1_to_utf8(d.text, utf8);
         if (!utf8.empty()) {
             cairo_select_font_face(cr, text_face, CAIRO_FONT_SLANT_NORMAL,
