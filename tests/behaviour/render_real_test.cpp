@@ -129,6 +129,25 @@ TEST_F(RealGauges, NightLightingSwapsTheDial) {
     EXPECT_NE(day.argb, night.argb) << "the night dial covers the day one";
 }
 
+// The failures panel's numbers are stored in one colour for text and box: the box is left
+// clear, so the digits show in that colour over the panel's own dark window.
+TEST_F(RealGauges, ANumberInItsBoxColourStillReads) {
+    constexpr int first_number = 26, box_w = 54, box_h = 26;
+    constexpr std::uint32_t number_colour = 0xFF00FFFF;  // cyan, as ARGB
+    place("failures_kt7m");
+    frames(2);
+    const kt7m::Element* e = instance("failures_kt7m")->element(first_number);
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(e->tail.string.fg, e->tail.string.bg);
+    const Image image = draw("failures_kt7m");
+    int text = 0, other = 0;
+    for (int y = e->header.y; y < e->header.y + box_h; ++y)
+        for (int x = e->header.x; x < e->header.x + box_w; ++x)
+            (image.at(x, y) == number_colour ? text : other) += 1;
+    EXPECT_GT(text, 10) << "the digits are drawn";
+    EXPECT_GT(other, text) << "the box is not filled with the text's colour";
+}
+
 TEST_F(RealGauges, GoldenImagesOfWholeGauges) {
     for (const char* g : {"tat_kt7m", "radios_com1_kt7m", "elec_mas_sw_kt7m", "eng_n2_left_kt7m"}) place(g);
     set_state("dc_power_available", 0);
