@@ -118,6 +118,43 @@ TEST_F(RealGauges, TheTatNeedlePointsAtItsTablePoints) {
     }
 }
 
+// The HSI's compass card turns about the dial's centre: what it shows at heading 0, turned a
+// quarter counter-clockwise about that point, is what it shows at heading 90 (N goes to
+// the left, E comes under the lubber line). A texture turned about any other point misses.
+TEST_F(RealGauges, TheHsiCardTurnsAboutTheDialCentre) {
+    place("hsi_kt7m");
+    constexpr int cx = 171, cy = 157;              // the dial's centre
+    constexpr double inner = 60, outer = 95;       // the card's marks and figures
+    constexpr int clear_of_pointers = 16;          // the course arrow and the bug stand on the vertical
+    const auto card_image = [&](double heading) {
+        set_state("hsi_card_heading", heading);    // unpowered, the HSI keeps what it was given
+        frames(1);
+        EXPECT_EQ(state("hsi_card_heading"), heading);
+        return draw("hsi_kt7m");
+    };
+    const Image north = card_image(0), east = card_image(90);
+    const auto bright_near = [&](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (bright(east.at(x + dx, y + dy))) return true;
+        return false;
+    };
+    int marks = 0, found = 0;
+    for (int y = 0; y < north.height; ++y) {
+        for (int x = 0; x < north.width; ++x) {
+            const double r = std::hypot(x - cx, y - cy);
+            if (r < inner || r > outer || !bright(north.at(x, y))) continue;
+            // A quarter turn counter-clockwise on the screen: (dx, dy) -> (dy, -dx).
+            const int tx = cx + (y - cy), ty = cy - (x - cx);
+            if (std::abs(tx - cx) <= clear_of_pointers) continue;
+            ++marks;
+            if (bright_near(tx, ty)) ++found;
+        }
+    }
+    ASSERT_GT(marks, 200) << "no card marks seen";
+    EXPECT_GT(found, marks * 9 / 10) << found << " of " << marks << " card pixels where the turned card puts them";
+}
+
 TEST_F(RealGauges, NightLightingSwapsTheDial) {
     place("tat_kt7m");
     frames(1);
