@@ -121,6 +121,29 @@ TEST_F(RealGauges, TheTatNeedlePointsAtItsTablePoints) {
 // The HSI's compass card turns about the dial's centre: what it shows at heading 0, turned a
 // quarter counter-clockwise about that point, is what it shows at heading 90 (N goes to
 // the left, E comes under the lubber line). A texture turned about any other point misses.
+// The host gives a nose-up pitch as a negative number: the sphere's horizon goes down and
+// the attitude indicator shows more sky.
+TEST_F(RealGauges, NoseUpShowsMoreSky) {
+    place("fdadi_kt7m");
+    const auto sky = [&](double pitch) {
+        set("pitch_attitude", pitch);  // the gyro, running, settles on the host's pitch
+        for (int second = 0; second < 20; ++second) {
+            set_state("tadg_running", 1);
+            frames(18);
+        }
+        const Image image = draw("fdadi_kt7m");
+        int blue = 0;
+        for (std::uint32_t px : image.argb) {
+            const int r = (px >> 16) & 0xFF, b = px & 0xFF;
+            if (b > r + 60) ++blue;
+        }
+        return blue;
+    };
+    const int level = sky(0), nose_up = sky(-10), nose_down = sky(10);
+    EXPECT_GT(nose_up, level);
+    EXPECT_LT(nose_down, level);
+}
+
 TEST_F(RealGauges, TheHsiCardTurnsAboutTheDialCentre) {
     place("hsi_kt7m");
     constexpr int cx = 171, cy = 157;              // the dial's centre
