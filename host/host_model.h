@@ -16,6 +16,36 @@
 
 namespace panelhost {
 
+// A host variable held by a model that reads or writes it every update: the model keeps
+// the cell rather than looking the token up each time. The cell stays valid for the life
+// of the HostModel that gave it.
+class HostCell {
+public:
+    HostCell() = default;
+    HostCell(std::uint64_t* bits, bool word) : bits_(bits), word_(word) {}
+    double get() const;
+    void set(double value) const;  // writes the variable, not the cell
+    std::uint64_t bits() const { return bits_ ? *bits_ : 0; }
+    explicit operator bool() const { return bits_ != nullptr; }
+
+private:
+    std::uint64_t* bits_ = nullptr;
+    bool word_ = false;
+};
+
+// The ground under the aircraft: elevation in feet by distance in nautical miles from the
+// runway threshold along the runway's extended centreline (positive on the approach side),
+// straight between the points and held beyond the ends. Empty: flat, at the field's
+// elevation. A script loads a profile with `terrain`.
+struct TerrainProfile {
+    static constexpr std::size_t max_points = 32;
+    struct Point {
+        double distance_nm, elevation_ft;
+    };
+    Point points[max_points] = {};
+    std::size_t count = 0;
+};
+
 struct KeyEventSent {
     std::uint32_t id;
     std::uint32_t value;
@@ -81,10 +111,16 @@ public:
     double get(std::uint32_t token) const;
     void set(std::uint32_t token, double value);
     bool is_word(std::uint32_t token) const;
+    // The variable's cell, made (at 0) when it does not exist yet.
+    HostCell cell(std::uint32_t token);
     // Fills a token record as the read_host_variable service does.
     void read_into(kt7m::TokenRecord& record) const;
     // The value an element's source shows: the variable, or its integer for word tokens.
     double source_value(std::uint32_t token) const { return get(token); }
+
+    // ---- The terrain the flight model flies over.
+    const TerrainProfile& terrain() const { return terrain_; }
+    void set_terrain(const TerrainProfile& profile) { terrain_ = profile; }
 
     // ---- Named variables: registered on first use; unset ones read 0.
     std::uint32_t register_named(std::string_view name);
@@ -165,6 +201,7 @@ private:
     EventLog update_log_;
     bool passive_ = false;
     std::uint64_t keys_total_ = 0;
+    TerrainProfile terrain_;
 };
 
 // The service table handed to modules. Its functions act on the model made current with
