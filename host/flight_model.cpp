@@ -160,7 +160,7 @@ FlightModel::FlightModel(HostModel& host) : receivers_(host) {
         tok::bank_attitude,   tok::compass_heading,    tok::heading,             tok::ground_velocity_x,
         tok::ground_velocity_z, tok::outside_air_temperature, tok::total_air_temp, tok::radio_altitude,
     };
-    for (std::size_t i = 0; i < out_count; ++i) out_[i].cell = host.cell(outs[i]);
+    for (std::size_t i = 0; i < out_count; ++i) out_[i] = ModelCell(host.cell(outs[i]));
     n1_[0] = host.cell(tok::eng1_n1), n1_[1] = host.cell(tok::eng2_n1);
     reverser_[0] = host.cell(tok::eng1_reverser), reverser_[1] = host.cell(tok::eng2_reverser);
     flaps_ = host.cell(tok::flaps_angle);
@@ -203,17 +203,6 @@ double FlightModel::mass_kg(HostModel& host) const {
     return operating_empty_kg + payload + fuel_lb / lb_per_kg;
 }
 
-void FlightModel::put(Out which, double value) {
-    Published& p = out_[which];
-    if (p.released) return;
-    if (p.cell.bits() != p.written) {  // someone else wrote it
-        p.released = true;
-        return;
-    }
-    p.cell.set(value);
-    p.written = p.cell.bits();
-}
-
 void FlightModel::put_weight(HostModel& host, double kg) {
     if (weight_released_) return;
     if (std::bit_cast<std::uint64_t>(host.evaluate(total_weight_expression)) !=
@@ -231,12 +220,6 @@ void FlightModel::park(HostModel& host) {
     state_.height_m = terrain_m(host.terrain(), 0.0, 0.0);
     state_.pitch = ground_pitch;
     state_.mass_kg = mass_kg(host);
-    // What the model writes is its own from the first step: mark the cells as written.
-    for (Published& p : out_) {
-        p.released = false;
-        p.cell.set(0.0);
-        p.written = p.cell.bits();
-    }
     host.set_expression(total_weight_expression, 0.0);
     weight_written_ = 0.0;
     weight_released_ = false;

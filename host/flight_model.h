@@ -83,18 +83,13 @@ private:
         on_ground, ias, barber_pole, mach, vs, stall, ball, turn, alt_m, alt_ft, pitch, bank_360, bank,
         compass, heading, ground_x, ground_z, oat, tat, radio_alt, out_count
     };
-    struct Published {
-        HostCell cell;
-        std::uint64_t written = 0;
-        bool released = false;
-    };
-    void put(Out which, double value);
+    void put(Out which, double value) { out_[which].put(value); }
     void put_weight(HostModel& host, double kg);
     double mass_kg(HostModel& host) const;
     void publish(HostModel& host);
 
     FlightState state_;
-    std::array<Published, out_count> out_{};
+    std::array<ModelCell, out_count> out_{};
     double weight_written_ = 0.0;
     bool weight_released_ = false;
     std::uint32_t payload_id_ = 0, load_factor_id_ = 0;

@@ -32,12 +32,15 @@ struct Mechanisms {
     void step(HostModel& host, double seconds) {
         for (Travel* t : {&flaps_left, &flaps_right, &spoiler_left, &spoiler_right, &hydraulic, &door})
             t->step(host, seconds);
-        // The brakes build pressure after the pedals and the parking brake, and let it go.
-        const double wanted = std::max({finite_or(host.get(tok::brake_left_position), 0.0),
-                                        finite_or(host.get(tok::brake_right_position), 0.0),
-                                        finite_or(host.get(tok::parking_brake_position), 0.0)});
-        brake_pressure.command(host, std::clamp(wanted, 0.0, mechanism::full_handle));
-        brake_pressure.step(host, seconds);
+        // The brakes build pressure after the pedals and the parking brake, and let it go; a
+        // pressure a script set stands until the next brake event.
+        if (brake_pressure.driven) {
+            const double wanted = std::max({finite_or(host.get(tok::brake_left_position), 0.0),
+                                            finite_or(host.get(tok::brake_right_position), 0.0),
+                                            finite_or(host.get(tok::parking_brake_position), 0.0)});
+            brake_pressure.target = std::clamp(wanted, 0.0, mechanism::full_handle);
+            brake_pressure.step(host, seconds);
+        }
         step_clock(host, seconds);
     }
 
@@ -126,6 +129,13 @@ void install_host_mechanisms(HostModel& host) {
     host.on_key(key::clock_set_a_dec, [m](HostModel& h, std::uint32_t) { m->move_clock(h, -seconds_per_hour); });
     host.on_key(key::clock_set_b_inc, [m](HostModel& h, std::uint32_t) { m->move_clock(h, seconds_per_minute); });
     host.on_key(key::clock_set_b_dec, [m](HostModel& h, std::uint32_t) { m->move_clock(h, -seconds_per_minute); });
+    for (std::uint32_t k : {key::host_brakes, key::parking_brake_toggle, key::brake_lock_toggle})
+        host.on_key(k, [m](HostModel& h, std::uint32_t) {
+            m->brake_pressure.command(h, m->brake_pressure.target);
+        });
+    // Parked: the brakes hold their pressure from the start.
+    host.set(tok::brake_indicator, finite_or(host.get(tok::parking_brake_position), 0.0));
+    m->brake_pressure.command(host, host.get(tok::brake_indicator));
     host.on_update([m](HostModel& h, double seconds) { m->step(h, seconds); });
 }
 

@@ -33,6 +33,30 @@ private:
     bool word_ = false;
 };
 
+// A host variable a model writes every update and gives up to whoever else writes it: a
+// value written by a script stands from then on, and the model keeps its own state.
+class ModelCell {
+public:
+    ModelCell() = default;
+    explicit ModelCell(HostCell cell) : cell_(cell), written_(cell.bits()) {}
+    void put(double value) {
+        if (released_) return;
+        if (cell_.bits() != written_) {
+            released_ = true;
+            return;
+        }
+        cell_.set(value);
+        written_ = cell_.bits();
+    }
+    double get() const { return cell_.get(); }
+    bool released() const { return released_; }
+
+private:
+    HostCell cell_;
+    std::uint64_t written_ = 0;
+    bool released_ = false;
+};
+
 // The ground under the aircraft: elevation in feet by distance in nautical miles from the
 // runway threshold along the runway's extended centreline (positive on the approach side),
 // straight between the points and held beyond the ends. Empty: flat, at the field's

@@ -107,40 +107,39 @@ double nav_frequency_mhz(std::uint32_t bcd) {
 }
 
 NavReceivers::NavReceivers(HostModel& host) {
-    nav1_ = {host.cell(tok::nav1_frequency_bcd), host.cell(tok::nav1_obs_course), host.cell(tok::nav1_cdi_needle),
-             host.cell(tok::nav1_to_from),       host.cell(tok::nav1_station_flags), host.cell(tok::nav1_bearing),
-             host.cell(tok::dme_distance)};
+    auto out = [&host](std::uint32_t token) { return ModelCell(host.cell(token)); };
+    nav1_ = {host.cell(tok::nav1_frequency_bcd), host.cell(tok::nav1_obs_course), out(tok::nav1_cdi_needle),
+             out(tok::nav1_to_from),  out(tok::nav1_station_flags), out(tok::nav1_bearing), out(tok::dme_distance)};
     // NAV2 drives only the RMI's needle and its DME in this cockpit: no course, no needle.
-    nav2_ = {host.cell(tok::nav2_frequency_bcd), HostCell(), HostCell(), HostCell(),
-             host.cell(tok::nav2_station_flags), host.cell(tok::nav2_bearing), host.cell(tok::dme2_distance)};
-    gs_needle_ = host.cell(tok::glideslope_needle);
-    gs_received_ = host.cell(tok::glideslope_received);
-    marker_ = host.cell(tok::marker_beacon);
-    adf1_bearing_ = host.cell(tok::adf1_bearing);
-    dme1_ = host.cell(tok::dme1_distance);
-    dme2_ = host.cell(tok::dme2_distance);
+    nav2_ = {host.cell(tok::nav2_frequency_bcd), HostCell(), ModelCell(), ModelCell(),
+             out(tok::nav2_station_flags), out(tok::nav2_bearing), out(tok::dme2_distance)};
+    gs_needle_ = out(tok::glideslope_needle);
+    gs_received_ = out(tok::glideslope_received);
+    marker_ = out(tok::marker_beacon);
+    adf1_bearing_ = out(tok::adf1_bearing);
+    dme1_ = out(tok::dme1_distance);
     if (host.evaluate(adf_radial_2_expression) == 0.0) host.set_expression(adf_radial_2_expression, 0.0);
 }
 
-void NavReceivers::receive_nav(const NavCells& c, const ReceiverPosition& at, bool with_glideslope) {
+void NavReceivers::receive_nav(NavCells& c, const ReceiverPosition& at, bool with_glideslope) {
     const double mhz = nav_frequency_mhz(static_cast<std::uint32_t>(c.bcd.get()));
     const Station* s = tuned(StationKind::vor, StationKind::localizer, mhz, tuning_tolerance, at);
     if (!s) {
-        c.cdi.set(0.0);
-        c.to_from.set(0.0);
-        c.flags.set(0.0);
-        c.bearing.set(0.0);
-        c.dme.set(0.0);
+        c.cdi.put(0.0);
+        c.to_from.put(0.0);
+        c.flags.put(0.0);
+        c.bearing.put(0.0);
+        c.dme.put(0.0);
         if (with_glideslope) {
-            gs_needle_.set(0.0);
-            gs_received_.set(0.0);
+            gs_needle_.put(0.0);
+            gs_received_.put(0.0);
         }
         return;
     }
     const double radial = bearing_deg(s->x_m, s->y_m, at.x_m, at.y_m);
     const double to_station = wrap360(radial + 180.0);
-    c.bearing.set(wrap360(to_station - at.heading_deg));
-    c.dme.set(s->has_dme ? slant_nm(*s, at) : 0.0);
+    c.bearing.put(wrap360(to_station - at.heading_deg));
+    c.dme.put(s->has_dme ? slant_nm(*s, at) : 0.0);
 
     // The deviation in the sense the needle shows it: positive, the course lies to the right.
     double deviation = 0.0;
@@ -155,12 +154,12 @@ void NavReceivers::receive_nav(const NavCells& c, const ReceiverPosition& at, bo
         to_from = from ? 2.0 : 1.0;
     }
     const double needle = deviation / s->full_scale_deg * cdi_full;
-    c.cdi.set(std::fmax(-cdi_full, std::fmin(cdi_full, needle)));
-    c.to_from.set(to_from);
+    c.cdi.put(std::fmax(-cdi_full, std::fmin(cdi_full, needle)));
+    c.to_from.put(to_from);
     std::uint32_t flags = 0;
     if (s->kind == StationKind::localizer) flags |= flag_localizer;
     if (s->gs_angle_deg > 0.0) flags |= flag_glideslope;
-    c.flags.set(flags);
+    c.flags.put(flags);
 
     if (!with_glideslope) return;
     if (s->gs_angle_deg > 0.0 && std::fabs(wrap180(radial - (s->course_deg + 180.0))) < 35.0) {
@@ -168,18 +167,18 @@ void NavReceivers::receive_nav(const NavCells& c, const ReceiverPosition& at, bo
         const double height = (at.altitude_ft - s->elevation_ft) * metres_per_foot;
         const double angle = std::atan2(height, std::sqrt(dx * dx + dy * dy)) * degrees;
         const double g = (angle - s->gs_angle_deg) / gs_full_scale_deg * gs_full;
-        gs_needle_.set(std::fmax(-gs_full, std::fmin(gs_full, g)));
-        gs_received_.set(1.0);
+        gs_needle_.put(std::fmax(-gs_full, std::fmin(gs_full, g)));
+        gs_received_.put(1.0);
     } else {
-        gs_needle_.set(0.0);
-        gs_received_.set(0.0);
+        gs_needle_.put(0.0);
+        gs_received_.put(0.0);
     }
 }
 
 void NavReceivers::update(HostModel& host, const ReceiverPosition& at) {
     receive_nav(nav1_, at, true);
     receive_nav(nav2_, at, false);
-    dme1_.set(nav1_.dme.get());
+    dme1_.put(nav1_.dme.get());
 
     // ADF 1 gives the relative bearing to its station; ADF 2 the same, as the radial
     // expression in radians.
@@ -188,7 +187,7 @@ void NavReceivers::update(HostModel& host, const ReceiverPosition& at) {
         const Station* s = tuned(StationKind::ndb, StationKind::ndb, khz, adf_tolerance, at);
         const double relative =
             s ? wrap360(bearing_deg(at.x_m, at.y_m, s->x_m, s->y_m) - at.heading_deg) : 0.0;
-        if (i == 0) adf1_bearing_.set(relative);
+        if (i == 0) adf1_bearing_.put(relative);
         else host.set_expression(adf_radial_2_expression, relative / degrees);
     }
 
@@ -199,7 +198,7 @@ void NavReceivers::update(HostModel& host, const ReceiverPosition& at) {
         const double radius = std::fmax(marker_floor_m, height * marker_cone);
         if (height > 0.0 && dx * dx + dy * dy <= radius * radius) beacon = m.value;
     }
-    marker_.set(beacon);
+    marker_.put(beacon);
 }
 
 }  // namespace panelhost

@@ -58,11 +58,12 @@ public:
 
 private:
     struct NavCells {
-        HostCell bcd, obs, cdi, to_from, flags, bearing, dme;
+        HostCell bcd, obs;
+        ModelCell cdi, to_from, flags, bearing, dme;
     };
-    void receive_nav(const NavCells& c, const ReceiverPosition& at, bool with_glideslope);
+    void receive_nav(NavCells& c, const ReceiverPosition& at, bool with_glideslope);
     NavCells nav1_, nav2_;
-    HostCell gs_needle_, gs_received_, marker_, adf1_bearing_, dme1_, dme2_;
+    ModelCell gs_needle_, gs_received_, marker_, adf1_bearing_, dme1_;
 };
 
 // The BCD frequency word of a NAV head (0x1090: 110.90 MHz) in MHz; 0 for a word that is
