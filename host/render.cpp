@@ -154,12 +154,20 @@ struct Renderer::Impl {
         const double sx = t.texture_scale_x, sy = t.texture_scale_y;
         // A texture scaled to nothing (or to NaN) shows nothing; Cairo would refuse the matrix.
         if (!std::isfinite(sx) || !std::isfinite(sy) || std::fabs(sx) < 1e-6 || std::fabs(sy) < 1e-6) return;
+        // The texture, scaled, has its top-left corner at the element's place. It turns
+        // about the centre point, a point of the gauge (the dial a scale ring turns on), or
+        // about its own middle when the centre is 0,0; the shifts move it along its own
+        // turned axes.
+        const bool own_middle = t.centre_x == 0 && t.centre_y == 0;
+        const double px = own_middle ? e.header.x + s->width * sx / 2 : t.centre_x;
+        const double py = own_middle ? e.header.y + s->height * sy / 2 : t.centre_y;
         cairo_save(cr);
-        cairo_translate(cr, e.header.x, e.header.y);
+        cairo_translate(cr, px, py);
         cairo_rotate(cr, -radians(drawable(value(2) * t.scale[2])));
         cairo_translate(cr, drawable(value(0) * t.scale[0]), drawable(value(1) * t.scale[1]));
+        cairo_translate(cr, e.header.x - px, e.header.y - py);
         cairo_scale(cr, sx, sy);
-        paint(cr, *s, -t.centre_x, -t.centre_y);
+        paint(cr, *s, 0, 0);
         cairo_restore(cr);
     }
 

@@ -10,6 +10,11 @@
 #include "window_layout.h"
 #if defined(KT7M_HAVE_CAIRO)
 #include "render.h"
+#else
+namespace panelhost {
+// Without Cairo there is no renderer; the pointer stays null.
+class Renderer {};
+}  // namespace panelhost
 #endif
 
 namespace panelhost {

@@ -12,6 +12,7 @@
 
 #include "bitmaps.h"
 #include "host_fixture.h"
+#include "panel_config.h"
 
 namespace panelhost::testing {
 namespace {
@@ -171,7 +172,67 @@ TEST_F(Pictures, DrumStripsHoldOneSymbolAWindowHeight) {
     EXPECT_GT(drums, 50);
 }
 
+// The night overlay is drawn small and stretched by the host to its panel width, keeping
+// its proportions: so stretched, it must still reach the foot of the main panel.
+TEST_F(Pictures, NightOverlayStretchedToItsWidthCoversTheMainPanel) {
+    std::string error;
+    auto config = load_panel_config(KT7M_SOURCE_DIR "/aircraft/panel/panel.cfg", &error);
+    ASSERT_TRUE(config.has_value()) << error;
+    const Bitmap* overlay = nullptr;
+    for (const kt7m::GaugeRecord* r : module_->gauges())
+        if (ModuleFile::own_name(*r) == "panelnight_kt7m") overlay = picture(chain(*r).at(0)->header.bitmap);
+    ASSERT_NE(overlay, nullptr);
+    int placements = 0;
+    for (const PanelWindow& w : config->windows)
+        for (const GaugePlacement& g : w.gauges) {
+            if (!g.gauge.ends_with("panelnight_kt7m")) continue;
+            ++placements;
+            ASSERT_TRUE(g.w.has_value());
+            const double stretched_height = static_cast<double>(overlay->height) * *g.w / overlay->width;
+            EXPECT_GE(g.y + stretched_height, w.height - 1.0)
+                << overlay->width << 'x' << overlay->height << " stretched to " << *g.w << " in " << w.section;
+        }
+    EXPECT_EQ(placements, 1);
+}
+
+// The aircraft's panel.cfg places each gauge at the size of its picture, and no two gauges
+// of a window overlap but the two that span their window (the night overlay under
+// everything, the overview strip over everything).
+TEST_F(Pictures, PanelPlacesEveryGaugeAtItsPictureSizeWithoutOverlaps) {
+    const std::set<std::string> spanning = {"panelnight_kt7m", "panel_display"};
+    std::string error;
+    auto config = load_panel_config(KT7M_SOURCE_DIR "/aircraft/panel/panel.cfg", &error);
+    ASSERT_TRUE(config.has_value()) << error;
+    std::ostringstream out;
+    for (const PanelWindow& w : config->windows) {
+        struct Box { std::string name; int x, y, w, h; };
+        std::vector<Box> boxes;
+        for (const GaugePlacement& g : w.gauges) {
+            const kt7m::GaugeRecord* r = module_->gauge(g.gauge);
+            if (!r) continue;
+            const std::string name(ModuleFile::own_name(*r));
+            if (spanning.count(name)) continue;
+            const Bitmap* bg = picture(chain(*r).at(0)->header.bitmap);
+            if (!bg) continue;
+            if (g.w != bg->width || g.h != bg->height)
+                out << "\n" << w.section << ' ' << name << ": placed " << g.w.value_or(0) << 'x' << g.h.value_or(0)
+                    << ", its picture is " << bg->width << 'x' << bg->height;
+            const Box b{name, g.x, g.y, bg->width, bg->height};
+            for (const Box& o : boxes)
+                if (b.x < o.x + o.w && o.x < b.x + b.w && b.y < o.y + o.h && o.y < b.y + b.h)
+                    out << "\n" << w.section << ": " << b.name << " overlaps " << o.name;
+            if (b.x + b.w > w.width || b.y + b.h > w.height)
+                out << "\n" << w.section << ": " << b.name << " reaches past the window's " << w.width << 'x' << w.height;
+            boxes.push_back(b);
+        }
+    }
+    EXPECT_EQ(out.str(), "");
+}
+
 TEST(ShippedModule, StaysWithinItsSizeBudget) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitized build's code is not the shipped file's";
+#endif
     EXPECT_LT(std::filesystem::file_size(KT7M_SHIPPED_MODULE_PATH), shipped_size_limit);
 }
 

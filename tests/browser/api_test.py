@@ -28,6 +28,12 @@ def main():
         c.close()
         return r.status
 
+    # The main panel's size, and a corner of the start window that no gauge covers (the
+    # main panel has none: the night overlay spans it).
+    main = cockpit.get("/api/areas", window="MAIN_PANEL")
+    start = cockpit.get("/api/areas", window="10520")
+    width = main["width"]
+    corner = f'{start["width"] - 1}&y={start["height"] - 1}'
     cases = [
         # (what, method, path, headers, expected status)
         ("the page", "GET", "/", {}, 200),
@@ -41,8 +47,9 @@ def main():
         ("x infinite", "POST", "/api/mouse?window=MAIN_PANEL&x=inf&y=1", OK, 400),
         ("x huge", "POST", "/api/mouse?window=MAIN_PANEL&x=1e300&y=1", OK, 400),
         ("y negative", "POST", "/api/mouse?window=MAIN_PANEL&x=1&y=-1", OK, 400),
-        ("x past the picture", "POST", "/api/mouse?window=MAIN_PANEL&x=1280&y=1", OK, 400),
-        ("no gauge there", "POST", "/api/mouse?window=MAIN_PANEL&x=1279&y=1357", OK, 404),
+        ("x past the picture", "POST", f"/api/mouse?window=MAIN_PANEL&x={width}&y=1", OK, 400),
+        ("opening the start window", "POST", "/api/window?window=10520&open=1", OK, 200),
+        ("no gauge there", "POST", f"/api/mouse?window=10520&x={corner}", OK, 404),
         ("a closed window", "POST", "/api/mouse?window=10140&x=5&y=5", OK, 409),
         ("an unknown button", "POST", "/api/mouse?window=MAIN_PANEL&x=1&y=1&button=middle", OK, 400),
         ("an unknown action", "POST", "/api/mouse?action=drag", OK, 400),

@@ -100,6 +100,9 @@ const Palette& night_palette();
 struct Job {
     std::uint32_t id = 0;
     const Description* desc = nullptr;  // never null: an undescribed picture gets a default
+    // A night variant's own line, whose items are drawn over the day picture's (a clear()
+    // that opens the night face where a sprite shows through).
+    const Description* night_items = nullptr;
     const std::vector<Use>* uses = nullptr;
     const Catalogue* catalogue = nullptr;
     const Palette* palette = nullptr;

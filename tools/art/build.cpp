@@ -87,6 +87,11 @@ Picture draw(const Job& j, const Role& role) {
     cairo_font_options_destroy(fo);
     role.draw(cr, j);
     draw_items(cr, j);
+    if (j.night_items) {
+        Job own = j;
+        own.desc = j.night_items;
+        draw_items(cr, own);
+    }
     cairo_destroy(cr);
     cairo_surface_flush(s);
     const unsigned char* data = cairo_image_surface_get_data(s);
@@ -225,6 +230,7 @@ std::vector<Picture> build_pictures(const Catalogue& c, const DescriptionFile& d
             errors.push_back("picture " + hex(id) + ": night of=" + of + " names no day picture");
             continue;
         }
+        j.night_items = j.desc;
         j.desc = day_job->second.desc;
         j.palette = &night_palette();
         j.uses = day_job->second.uses;  // drawn as the day picture is, geometry included

@@ -236,6 +236,7 @@ void lamp_lens(cairo_t* cr, double cx, double cy, double r, Colour c, bool lit, 
 //   circle(cx, cy, r, colour=..., fill=..., width=1)
 //   hole(x, y, w, h)        a dark window (drum windows, counters)
 //   screws(inset=4)         four screws in the corners
+//   clear(cx, cy, r)        a transparent disc (a night face opened over a sprite)
 void draw_items(cairo_t* cr, const Job& job) {
     const Palette& p = *job.palette;
     for (const Item& item : job.desc->items) {
@@ -274,6 +275,14 @@ void draw_items(cairo_t* cr, const Job& job) {
         } else if (item.name == "hole" && item.args.size() >= 4) {
             fill_rect(cr, item_number(item, 0) - 1, item_number(item, 1) - 1, item_number(item, 2) + 2, item_number(item, 3) + 2, p.panel_edge);
             fill_rect(cr, item_number(item, 0), item_number(item, 1), item_number(item, 2), item_number(item, 3), near_black());
+        } else if (item.name == "clear" && item.args.size() >= 3) {
+            // Makes a disc transparent again: where a sprite below must show through.
+            cairo_save(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+            cairo_new_path(cr);
+            cairo_arc(cr, item_number(item, 0), item_number(item, 1), item_number(item, 2), 0, 2 * pi);
+            cairo_fill(cr);
+            cairo_restore(cr);
         } else if (item.name == "screws") {
             const double inset = item_option(item, "inset", 4);
             const double r = item_option(item, "r", 2.2);

@@ -59,6 +59,20 @@ void nut(cairo_t* cr, double x, double y, double r, const Palette& p) {
     cairo_fill(cr);
 }
 
+// A disc lit from the upper left: `hi` at the highlight, `lo` at the rim.
+void shaded_disc(cairo_t* cr, double x, double y, double r, Colour hi, Colour lo, double light = 0.3) {
+    cairo_pattern_t* g = cairo_pattern_create_radial(x - r * light, y - r * light, 0, x, y, r);
+    cairo_pattern_add_color_stop_rgb(g, 0, hi.r, hi.g, hi.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, lo.r, lo.g, lo.b);
+    cairo_set_source(cr, g);
+    cairo_arc(cr, x, y, r, 0, 2 * pi);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+}
+
+Colour lighter(Colour c, double by) { return {std::min(1.0, c.r + by), std::min(1.0, c.g + by), std::min(1.0, c.b + by)}; }
+Colour scaled(Colour c, double k) { return {c.r * k, c.g * k, c.b * k}; }
+
 // A toggle bat from its root at (nx,ny) to its ball at (tx,ty); at the same point it is
 // seen end-on, a ball on a short collar.
 void bat(cairo_t* cr, double nx, double ny, double tx, double ty, Colour c) {
@@ -67,13 +81,7 @@ void bat(cairo_t* cr, double nx, double ny, double tx, double ty, Colour c) {
     cairo_arc(cr, nx, ny, bat_width * 0.75, 0, 2 * pi);
     cairo_fill(cr);
     if (len < 1) {
-        cairo_pattern_t* g = cairo_pattern_create_radial(nx - 1.2, ny - 1.2, 0, nx, ny, ball_radius * 1.5);
-        cairo_pattern_add_color_stop_rgb(g, 0, std::min(1.0, c.r + 0.35), std::min(1.0, c.g + 0.35), std::min(1.0, c.b + 0.35));
-        cairo_pattern_add_color_stop_rgb(g, 1, c.r * 0.6, c.g * 0.6, c.b * 0.6);
-        cairo_set_source(cr, g);
-        cairo_arc(cr, nx, ny, ball_radius * 1.45, 0, 2 * pi);
-        cairo_fill(cr);
-        cairo_pattern_destroy(g);
+        shaded_disc(cr, nx, ny, ball_radius * 1.45, lighter(c, 0.35), scaled(c, 0.6));
         return;
     }
     const double ux = (tx - nx) / len, uy = (ty - ny) / len, px = -uy, py = ux;
@@ -90,13 +98,7 @@ void bat(cairo_t* cr, double nx, double ny, double tx, double ty, Colour c) {
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
-    g = cairo_pattern_create_radial(tx - 1, ty - 1, 0, tx, ty, ball_radius);
-    cairo_pattern_add_color_stop_rgb(g, 0, std::min(1.0, c.r + 0.35), std::min(1.0, c.g + 0.35), std::min(1.0, c.b + 0.35));
-    cairo_pattern_add_color_stop_rgb(g, 1, c.r * 0.7, c.g * 0.7, c.b * 0.7);
-    cairo_set_source(cr, g);
-    cairo_arc(cr, tx, ty, ball_radius, 0, 2 * pi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    shaded_disc(cr, tx, ty, ball_radius, lighter(c, 0.35), scaled(c, 0.7));
 }
 
 Colour bat_colour(const Job& j) { return colour_key(j, "colour", mix(j.palette->screw, {1, 1, 1}, 0.5)); }
@@ -190,14 +192,7 @@ void knob_draw(cairo_t* cr, const Job& j) {
         cairo_arc(cr, ox + std::cos(a) * r * 0.9, oy + std::sin(a) * r * 0.9, r * 0.14, 0, 2 * pi);
         cairo_fill(cr);
     }
-    cairo_pattern_t* g = cairo_pattern_create_radial(ox - r * 0.35, oy - r * 0.35, 0, ox, oy, r);
-    const Colour hi = mix(body, {1, 1, 1}, 0.28);
-    cairo_pattern_add_color_stop_rgb(g, 0, hi.r, hi.g, hi.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, body.r, body.g, body.b);
-    cairo_set_source(cr, g);
-    cairo_arc(cr, ox, oy, r * 0.88, 0, 2 * pi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    shaded_disc(cr, ox, oy, r * 0.88, mix(body, {1, 1, 1}, 0.28), body, 0.4);
     set_colour(cr, p.night ? p.legend : Colour{0.97, 0.97, 0.95});
     cairo_set_line_width(cr, std::max(1.6, r * 0.14));
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -207,8 +202,8 @@ void knob_draw(cairo_t* cr, const Job& j) {
 }
 
 
-// ---- hand: a slender needle about its centre offset ----------------------------------------
-//   hand width= (half width at the hub, 1.8) tail= (behind the hub) hub= (hub radius, 0 none)
+// ---- slender: a slender needle about its centre offset ----------------------------------------
+//   slender width= (half width at the hub, 1.8) tail= (behind the hub) hub= (hub radius, 0 none)
 //   colour= ; it reaches the dial's marks (as needles do) unless length= says otherwise.
 
 Size hand_size(const Job& j) {
@@ -255,9 +250,11 @@ void hand_draw(cairo_t* cr, const Job& j) {
 //   of `from`, clockwise from +x) div= fmt= textsize= : a dark band with marks and numbers,
 //   the rest transparent.
 
+double ring_outer(double r, double size) { return r + size * 0.6 + 3.5; }
+
 Size ring_size(const Job& j) {
     const double cx = j.desc->number("cx", 80), cy = j.desc->number("cy", 80), r = j.desc->number("r", 40);
-    const double band = j.desc->number("textsize", 7) * 1.6 + 6;
+    const double band = ring_outer(r, j.desc->number("textsize", 7)) - r + 1;
     return key_size(*j.desc, {static_cast<int>(std::ceil(cx + r + band)), static_cast<int>(std::ceil(cy + r + band))});
 }
 
@@ -270,7 +267,7 @@ void ring_draw(cairo_t* cr, const Job& j) {
     const int every = std::max(1, static_cast<int>(d.number("every", 1)));
     const std::string fmt = d.key("fmt", "%g");
     const Palette& p = *j.palette;
-    const double outer = r + size * 0.8 + 5, inner = r - size * 0.8 - 1;
+    const double outer = ring_outer(r, size), inner = r - size * 0.6 - 1;
     set_colour(cr, colour_key(j, "back", {0.09, 0.09, 0.10}));
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     cairo_arc(cr, cx, cy, outer, 0, 2 * pi);
@@ -287,7 +284,7 @@ void ring_draw(cairo_t* cr, const Job& j) {
         const bool major = k % every == 0;
         cairo_set_line_width(cr, major ? 1.4 : 0.9);
         cairo_move_to(cr, cx + std::cos(a) * (outer - 1), cy + std::sin(a) * (outer - 1));
-        cairo_line_to(cr, cx + std::cos(a) * (outer - (major ? 4.5 : 3)), cy + std::sin(a) * (outer - (major ? 4.5 : 3)));
+        cairo_line_to(cr, cx + std::cos(a) * (outer - (major ? 3 : 2)), cy + std::sin(a) * (outer - (major ? 3 : 2)));
         cairo_stroke(cr);
         if (!major) continue;
         char buf[32];
@@ -327,7 +324,7 @@ void warning_draw(cairo_t* cr, const Job& j) {
     if (!sub.empty()) fitted_legend(cr, sub, w / 2, h - in - sub_h - 1, w - 2 * in - 4, sub_h, ink, 6.5);
 }
 
-// ---- panel: a plate that also carries what is printed or fixed on it -----------------------
+// ---- faceplate: a plate that also carries what is printed or fixed on it -----------------------
 //   nut(x, y, r=6)                    a toggle's nut, under bats drawn without their own
 //   bezel(cx, cy, r)                  a lamp's bezel and its dark lens
 //   push(x, y, w, h, "TEXT")          a round push button filling the box
@@ -368,14 +365,7 @@ void panel_draw(cairo_t* cr, const Job& j) {
             set_colour(cr, mix(p.panel_edge, {0, 0, 0}, 0.4));
             cairo_arc(cr, cx, cy, r, 0, 2 * pi);
             cairo_fill(cr);
-            cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.3, 0, cx, cy, r);
-            const Colour hi{0.36, 0.37, 0.39}, lo{0.12, 0.12, 0.13};
-            cairo_pattern_add_color_stop_rgb(g, 0, hi.r, hi.g, hi.b);
-            cairo_pattern_add_color_stop_rgb(g, 1, lo.r, lo.g, lo.b);
-            cairo_set_source(cr, g);
-            cairo_arc(cr, cx, cy, r * 0.8, 0, 2 * pi);
-            cairo_fill(cr);
-            cairo_pattern_destroy(g);
+            shaded_disc(cr, cx, cy, r * 0.8, {0.36, 0.37, 0.39}, {0.12, 0.12, 0.13}, 0.37);
             if (item.args.size() >= 5)
                 fitted_legend(cr, item.args[4], cx, cy - r * 0.5, r * 1.5, r, p.legend, option(item, "size", 6.5));
         } else if (item.name == "toggle" && item.args.size() >= 2) {
@@ -410,8 +400,8 @@ const Role roles_c[] = {
     {"glass", glass_size, glass_draw},
     {"knob", knob_size, knob_draw},
     {"warning", warning_size, warning_draw},
-    {"panel", panel_size, panel_draw},
-    {"hand", hand_size, hand_draw},
+    {"faceplate", panel_size, panel_draw},
+    {"slender", hand_size, hand_draw},
     {"ring", ring_size, ring_draw},
 };
 const bool roles_c_registered = register_roles(roles_c);

@@ -111,9 +111,11 @@ void draw_gauge(cairo_t* cr, const GaugeInfo& g, const std::vector<Picture>& all
                 if (cairo_surface_t* s = surface(h.bitmap)) {
                     cairo_rectangle(cr, 0, 0, box.w, box.h);
                     cairo_clip(cr);
+                    // Unturned and unshifted, a sprite's texture has its top-left corner at
+                    // the element's place (the centre only says where it turns about).
                     cairo_translate(cr, h.x, h.y);
                     cairo_scale(cr, e.tail.sprite.texture_scale_x, e.tail.sprite.texture_scale_y);
-                    cairo_set_source_surface(cr, s, -e.tail.sprite.centre_x, -e.tail.sprite.centre_y);
+                    cairo_set_source_surface(cr, s, 0, 0);
                     cairo_paint(cr);
                 }
                 break;
