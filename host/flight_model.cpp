@@ -226,9 +226,32 @@ void FlightModel::park(HostModel& host) {
     publish(host);
 }
 
+void FlightModel::place(HostModel& host, const Placement& p) {
+    FlightState& s = state_;
+    s = FlightState{};
+    s.x_m = p.distance_nm * metres_per_nm;
+    s.height_m = std::max(p.height_ft * metres_per_foot, terrain_m(host.terrain(), s.x_m, 0.0));
+    s.track = wrap_2pi(p.heading_deg * rad);
+    const isa::Air air = isa::at(s.height_m);
+    s.tas = p.ias_kt / knots_per_ms / std::sqrt(air.density / isa::sea_level_density);
+    s.on_ground = false;
+    s.mass_kg = mass_kg(host);
+    // The angle of attack at which the wings carry the weight, and the pull that holds it.
+    const double q = 0.5 * air.density * s.tas * s.tas;
+    const double flaps = std::clamp(finite_or(flaps_.get(), 0.0), 0.0, 60.0);
+    const double cl = s.mass_kg * g / (q * wing_area_m2) + spoiler_lift_loss * 0.5 * (share(spoiler_l_) + share(spoiler_r_));
+    const double stall_alpha = stall_alpha_clean - flaps * stall_alpha_per_flap_degree;
+    s.alpha = std::min((cl - cl_zero - flaps * cl_per_flap_degree) / cl_slope, stall_alpha);
+    s.pitch = s.alpha;
+    const double pull = std::clamp((s.alpha - trim_alpha + clamp_control(trim_) * trim_alpha_full) / elevator_alpha, -1.0, 1.0);
+    elevator_.set(-pull * full_control);
+    publish(host);
+}
+
 void FlightModel::step(HostModel& host, double seconds) {
     const double dt = std::clamp(finite_or(seconds, 0.0), 0.0, 1.0);
     if (dt <= 0.0) return;
+    if (Placement p; host.take_placement(p)) place(host, p);
     FlightState& s = state_;
     s.mass_kg = mass_kg(host);
     const double weight = s.mass_kg * g;
@@ -236,11 +259,15 @@ void FlightModel::step(HostModel& host, double seconds) {
     const double q = 0.5 * air.density * s.tas * s.tas;
     const double mach_number = s.tas / air.speed_of_sound;
 
-    // Controls, nose up, right wing down and nose right positive.
+    // Controls turned to nose up, right wing down and nose right positive. The host's signs
+    // are the other way round: a positive elevator pushes the nose down (the cockpit's glide
+    // path mode holds the nose wheel down with it after touchdown), a positive aileron rolls
+    // left and a positive rudder yaws left (the cockpit's bank hold and rudder coordination
+    // converge only so).
     const double pull = -clamp_control(elevator_);
     const double trim = -clamp_control(trim_);
-    const double aileron = clamp_control(aileron_);
-    const double rudder = clamp_control(rudder_);
+    const double aileron = -clamp_control(aileron_);
+    const double rudder = -clamp_control(rudder_);
     const double flaps = std::clamp(finite_or(flaps_.get(), 0.0), 0.0, 60.0);
     const double gear = share(gear_);
     const double spoilers = 0.5 * (share(spoiler_l_) + share(spoiler_r_));
@@ -345,7 +372,8 @@ void FlightModel::step(HostModel& host, double seconds) {
     s.vertical_speed = s.on_ground ? 0.0 : s.tas * std::sin(s.path);
     s.height_m += s.vertical_speed * dt;
     const double ground = terrain_m(host.terrain(), s.x_m, s.y_m);
-    if (!s.on_ground && s.height_m <= ground) {
+    // Below the ground, not at it: the step that lifts off leaves the wheels at the ground.
+    if (!s.on_ground && s.height_m < ground) {
         // Touchdown (or a crash, which this model takes as a firm landing).
         s.height_m = ground;
         s.on_ground = true;
@@ -382,19 +410,23 @@ void FlightModel::publish(HostModel& host) {
     put(mach, mach_number * mach_scale);
     put(vs, s.vertical_speed * vs_scale);
     put(stall, !s.on_ground && s.alpha > stall_alpha - stall_warning_margin ? 1.0 : 0.0);
-    put(ball, std::clamp(s.sideslip * ball_per_radian, -127.0, 127.0));
+    // The ball runs out to the side away from the yaw: nose right of the path, ball left.
+    put(ball, std::clamp(-s.sideslip * ball_per_radian, -127.0, 127.0));
     put(turn, std::clamp(s.turn_rate * turn_needle_per_rad_s, -1200.0, 1200.0));
     put(alt_m, s.height_m);
     put(alt_ft, altitude_ft);
+    // The host's attitude signs: pitch negative nose up, bank positive left wing down.
     put(pitch, -s.pitch / rad);
-    put(bank_360, wrap_2pi(s.bank) / rad);
-    put(bank, s.bank / rad);
+    put(bank_360, wrap_2pi(-s.bank) / rad);
+    put(bank, -s.bank / rad);
     put(compass, heading_deg);
     put(heading, heading_deg);
-    // Body axes, feet a second: sideways (right positive) and forwards.
+    // The ground velocity in the aircraft's axes, feet a second: along the nose (x) and
+    // across it (z, the track right of the heading positive), which is how the flight
+    // director takes its drift angle, the arc cosine of x over the ground speed.
     const double ground_speed = s.tas * std::cos(s.path);
-    put(ground_x, -ground_speed * std::sin(s.sideslip) * feet_per_second_per_ms);
-    put(ground_z, ground_speed * std::cos(s.sideslip) * feet_per_second_per_ms);
+    put(ground_x, ground_speed * std::cos(s.sideslip) * feet_per_second_per_ms);
+    put(ground_z, -ground_speed * std::sin(s.sideslip) * feet_per_second_per_ms);
     put(oat, sat_c);
     put(tat, tat_c / tat_scale);
     put(radio_alt, std::max(0.0, s.height_m - ground_m));

@@ -72,6 +72,8 @@ public:
     explicit FlightModel(HostModel& host);
     // Puts the aircraft parked at the runway threshold and writes what the host shows there.
     void park(HostModel& host);
+    // Puts the aircraft in level flight where a script asked, the elevator where it holds it.
+    void place(HostModel& host, const Placement& p);
     void step(HostModel& host, double seconds);
     const FlightState& state() const { return state_; }
     FlightState& state() { return state_; }

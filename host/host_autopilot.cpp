@@ -31,6 +31,9 @@ constexpr double path_integral = 1.5;   // per second
 constexpr double max_path = 10.0 * rad;
 constexpr double max_pitch = 18.0 * rad;
 constexpr double go_around_lever = 0.95;
+// The glide slope is captured once its needle comes this close to the centre; until then
+// the altitude hold keeps the aircraft where it is, below or above the beam.
+constexpr double glide_capture_needle = 10.0;
 constexpr double localizer_flag = 0x80;
 
 double wrap180(double deg) {
@@ -94,7 +97,7 @@ double HostAutopilot::lateral_bank(HostModel& host, const FlightState& s) const 
 void HostAutopilot::step(HostModel& host, const FlightState& s, double seconds) {
     const double dt = std::clamp(finite_or(seconds, 0.0), 0.0, 1.0);
     if (!on(master_) || s.on_ground) {
-        go_around_ = false;
+        go_around_ = glide_captured_ = false;
         pitch_engaged_ = roll_engaged_ = false;
         return;
     }
@@ -103,6 +106,10 @@ void HostAutopilot::step(HostModel& host, const FlightState& s, double seconds) 
     if (approach && !on(go_around_inhibit_) && finite_or(lever_[0].get(), 0.0) >= go_around_lever &&
         finite_or(lever_[1].get(), 0.0) >= go_around_lever)
         go_around_ = true;
+
+    const bool glide_heard = approach && on(glideslope_hold_) && gs_received_.get() == 1.0;
+    if (!glide_heard) glide_captured_ = false;
+    else if (std::fabs(finite_or(gs_needle_.get(), 0.0)) <= glide_capture_needle) glide_captured_ = true;
 
     // Roll.
     const double bank_wanted = lateral_bank(host, s);
@@ -113,7 +120,7 @@ void HostAutopilot::step(HostModel& host, const FlightState& s, double seconds) 
         roll_engaged_ = true;
         const double aileron =
             std::clamp((bank_wanted * rad - s.bank) * aileron_per_bank_error, -max_aileron, max_aileron);
-        aileron_.set(aileron * full_control);
+        aileron_.set(-aileron * full_control);  // the host's positive aileron rolls left
     }
 
     // Pitch: a flight path wanted, from the vertical speed the hold asks for.
@@ -122,16 +129,24 @@ void HostAutopilot::step(HostModel& host, const FlightState& s, double seconds) 
     bool pitching = true;
     if (go_around_) {
         path_wanted = autopilot::go_around_pitch_deg * rad - s.alpha;
-    } else if (approach && on(glideslope_hold_) && gs_received_.get() == 1.0) {
+    } else if (glide_captured_) {
         const double ground_fpm = v * std::cos(s.path) * fpm_per_ms;
         const double vs = -ground_fpm * std::tan(autopilot::glide_slope_deg * rad) -
                           glide_fpm_per_needle * finite_or(gs_needle_.get(), 0.0);
         path_wanted = std::asin(std::clamp(vs / fpm_per_ms / v, -0.5, 0.5));
     } else if (on(altitude_hold_)) {
+        // The vertical-speed reference is flown with its sign, eased in near the altitude
+        // reference when it leads there; a reference of 0 climbs or descends to the altitude at
+        // the default rate. The cockpit's pitch hold relies on this: it sends a far altitude in
+        // the direction the aircraft is going and steers through the vertical speed alone.
         const double error_ft = finite_or(host.get_named(altitude_ref_), 0.0) - finite_or(altitude_.get(), 0.0);
-        double rate = std::fabs(finite_or(host.get_named(vs_ref_), 0.0));
-        if (rate == 0.0) rate = autopilot::default_vertical_speed_fpm;
-        const double vs = std::clamp(error_ft * capture_fpm_per_ft, -rate, rate);
+        const double reference = finite_or(host.get_named(vs_ref_), 0.0);
+        const double capture = error_ft * capture_fpm_per_ft;
+        double vs = reference;
+        if (reference == 0.0)
+            vs = std::clamp(capture, -autopilot::default_vertical_speed_fpm, autopilot::default_vertical_speed_fpm);
+        else if ((reference > 0.0) == (error_ft > 0.0))
+            vs = reference > 0.0 ? std::min(reference, capture) : std::max(reference, capture);
         path_wanted = std::asin(std::clamp(vs / fpm_per_ms / v, -0.5, 0.5));
     } else {
         pitching = false;

@@ -33,6 +33,7 @@ public:
     explicit HostAutopilot(HostModel& host);
     void step(HostModel& host, const FlightState& state, double seconds);
     bool going_around() const { return go_around_; }
+    bool glide_captured() const { return glide_captured_; }
 
 private:
     double lateral_bank(HostModel& host, const FlightState& s) const;
@@ -41,6 +42,7 @@ private:
         to_from_;
     std::uint32_t heading_ref_ = 0, altitude_ref_ = 0, vs_ref_ = 0;
     bool pitch_engaged_ = false, roll_engaged_ = false, go_around_ = false;
+    bool glide_captured_ = false;  // the approach hold has met the glide slope and follows it
     double pull_trim_ = 0.0;  // the elevator pull the pitch loop has found the flight path needs
 };
 

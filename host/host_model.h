@@ -70,6 +70,14 @@ struct TerrainProfile {
     std::size_t count = 0;
 };
 
+// Where a script puts the aircraft in flight: on the extended centreline of the runway,
+// this far out (nautical miles, positive on the approach side), at this height above mean
+// sea level (feet), indicated airspeed (knots) and heading (degrees), wings level and in
+// level flight. The flight model takes it on its next update.
+struct Placement {
+    double distance_nm = 0.0, height_ft = 0.0, ias_kt = 0.0, heading_deg = 0.0;
+};
+
 struct KeyEventSent {
     std::uint32_t id;
     std::uint32_t value;
@@ -145,6 +153,14 @@ public:
     // ---- The terrain the flight model flies over.
     const TerrainProfile& terrain() const { return terrain_; }
     void set_terrain(const TerrainProfile& profile) { terrain_ = profile; }
+    void request_placement(const Placement& p) { placement_ = p, placement_pending_ = true; }
+    // The placement asked for since the last call, if any.
+    bool take_placement(Placement& out) {
+        if (!placement_pending_) return false;
+        out = placement_;
+        placement_pending_ = false;
+        return true;
+    }
 
     // ---- Named variables: registered on first use; unset ones read 0.
     std::uint32_t register_named(std::string_view name);
@@ -226,6 +242,8 @@ private:
     bool passive_ = false;
     std::uint64_t keys_total_ = 0;
     TerrainProfile terrain_;
+    Placement placement_;
+    bool placement_pending_ = false;
 };
 
 // The service table handed to modules. Its functions act on the model made current with
