@@ -36,12 +36,6 @@ constexpr double go_around_lever = 0.95;
 constexpr double glide_capture_needle = 10.0;
 constexpr double localizer_flag = 0x80;
 
-double wrap180(double deg) {
-    deg = std::fmod(deg, 360.0);
-    if (deg > 180.0) deg -= 360.0;
-    if (deg < -180.0) deg += 360.0;
-    return deg;
-}
 
 bool on(const HostCell& c) { return c.get() == 1.0; }
 

@@ -51,12 +51,6 @@ constexpr std::uint32_t flag_glideslope = 0x40;
 constexpr double tuning_tolerance = 0.005;
 constexpr double adf_tolerance = 0.05;
 
-double wrap180(double deg) {
-    deg = std::fmod(deg, 360.0);
-    if (deg > 180.0) deg -= 360.0;
-    if (deg < -180.0) deg += 360.0;
-    return deg;
-}
 double wrap360(double deg) {
     deg = std::fmod(deg, 360.0);
     return deg < 0.0 ? deg + 360.0 : deg;
@@ -85,6 +79,13 @@ const Station* tuned(StationKind kind_a, StationKind kind_b, double frequency, d
 }
 
 }  // namespace
+
+double wrap180(double deg) {
+    deg = std::fmod(deg, 360.0);
+    if (deg > 180.0) deg -= 360.0;
+    if (deg < -180.0) deg += 360.0;
+    return deg;
+}
 
 const Station* stations(std::size_t& count) {
     count = std::size(station_table);

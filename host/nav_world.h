@@ -66,6 +66,9 @@ private:
     ModelCell gs_needle_, gs_received_, marker_, adf1_bearing_, dme1_;
 };
 
+// An angle in degrees brought into -180..180: the turn from one bearing to another.
+double wrap180(double deg);
+
 // The BCD frequency word of a NAV head (0x1090: 110.90 MHz) in MHz; 0 for a word that is
 // not BCD.
 double nav_frequency_mhz(std::uint32_t bcd);
