@@ -84,6 +84,30 @@ Image blank(int width, int height) {
     return image;
 }
 
+// A box of whole window pixels, [x0, x1) across and [y0, y1) down. Wide integers, so that
+// an element placed far outside its gauge cannot overflow the sums.
+struct PixelBox {
+    std::int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+    PixelBox meet(const PixelBox& o) const {
+        return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
+};
+
+PixelBox placed_box(std::int64_t x, std::int64_t y, int width, int height) { return {x, y, x + width, y + height}; }
+
+// Beyond this a coordinate is far off any picture; it is not drawn by copying.
+constexpr double max_whole_pixel_coordinate = double{std::int64_t{1} << 40};
+
+// A gauge drawn at one window pixel per gauge pixel from a whole-pixel corner: its
+// pictures placed on whole pixels are copied, not composited.
+bool on_whole_pixels(const GaugeRect& r) {
+    return r.scale_x == 1.0 && r.scale_y == 1.0 && std::floor(r.x) == r.x && std::floor(r.y) == r.y &&
+           std::fabs(r.x) < max_whole_pixel_coordinate && std::fabs(r.y) < max_whole_pixel_coordinate;
+}
+
+bool alpha_of(std::uint32_t argb) { return (argb >> 24) != 0; }
+
 }  // namespace
 
 // ---- Cairo's side ---------------------------------------------------------------------------
@@ -102,8 +126,15 @@ struct Renderer::Impl {
                 cairo_surface_destroy(s);
                 continue;
             }
-            surfaces.emplace(id, Surface{s, bitmap.width, bitmap.height});
+            Surface surface{s, bitmap.pixels.data(), bitmap.width, bitmap.height, true, true};
+            for (const std::uint32_t p : bitmap.pixels) {
+                const std::uint32_t a = p >> 24;
+                if (a != 0xFF) surface.opaque = false;
+                if (a != 0 && a != 0xFF) surface.binary_alpha = false;
+            }
+            surfaces.emplace(id, surface);
         }
+        backdrop = cairo_pixel(backdrop_rgb);
     }
     ~Impl() {
         for (auto& [id, s] : surfaces) cairo_surface_destroy(s.surface);
@@ -111,8 +142,80 @@ struct Renderer::Impl {
 
     struct Surface {
         cairo_surface_t* surface;
+        const std::uint32_t* pixels;
         int width, height;
+        // Every pixel opaque or transparent (the bitmap reader makes them so): drawn over
+        // on whole pixels, such a picture leaves exactly its opaque pixels, so a copy of
+        // those is what Cairo would draw. `opaque`: no transparent pixel at all.
+        bool binary_alpha;
+        bool opaque;
     };
+
+    // What Cairo makes of a colour, as a pixel, so that a fill by hand matches its own.
+    static std::uint32_t cairo_pixel(const double (&rgb)[3]) {
+        std::uint32_t pixel = 0;
+        cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(&pixel),
+                                                                 CAIRO_FORMAT_ARGB32, 1, 1, sizeof pixel);
+        cairo_t* cr = cairo_create(s);
+        set_rgb(cr, rgb);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(s);
+        cairo_surface_destroy(s);
+        return pixel;
+    }
+
+    // The window being drawn: Cairo's context on it, its pixels for what is copied by hand,
+    // and the box being redrawn (inside the picture).
+    struct Canvas {
+        cairo_t* cr;
+        std::uint32_t* pixels;
+        int width;
+        PixelBox box;
+    };
+
+    // The picture's opaque pixels with its corner at window pixel (x, y), inside `box`.
+    static void copy_picture(const Surface& s, std::int64_t x, std::int64_t y, const PixelBox& box, Canvas& c) {
+        const PixelBox r = placed_box(x, y, s.width, s.height).meet(box);
+        if (r.empty()) return;
+        const auto n = static_cast<std::size_t>(r.x1 - r.x0);
+        for (std::int64_t row = r.y0; row < r.y1; ++row) {
+            const std::uint32_t* src = s.pixels + (row - y) * s.width + (r.x0 - x);
+            std::uint32_t* dst = c.pixels + row * c.width + r.x0;
+            if (s.opaque) {
+                std::memcpy(dst, src, n * sizeof(std::uint32_t));
+                continue;
+            }
+            for (std::size_t i = 0; i < n; ++i) dst[i] = alpha_of(src[i]) ? src[i] : dst[i];
+        }
+    }
+
+    // A moving image whose offset is whole pixels, copied where both its mask and its
+    // picture are opaque; false when it needs Cairo (a fraction of a pixel, or pictures
+    // with partial alpha).
+    bool copy_moving(const kt7m::Element& e, const DrawnElement& d, std::int64_t gx, std::int64_t gy,
+                     const PixelBox& box, Canvas& c) const {
+        const Surface* picture = find(e.header.bitmap);
+        const Surface* mask = find(e.tail.moving.mask);
+        if (!picture || !mask) return true;  // nothing to draw
+        if (!picture->binary_alpha || !mask->binary_alpha) return false;
+        const kt7m::MovingImageTail& m = e.tail.moving;
+        const double ox = moving_offset(d.has_value[0] ? d.values[0] : 0.0, m.min_x, m.max_x, picture->width - mask->width);
+        const double oy = moving_offset(d.has_value[1] ? d.values[1] : 0.0, m.min_y, m.max_y, picture->height - mask->height);
+        if (std::floor(ox) != ox || std::floor(oy) != oy) return false;
+        const std::int64_t mx = gx + e.header.x, my = gy + e.header.y;
+        const std::int64_t px = mx - static_cast<std::int64_t>(ox), py = my - static_cast<std::int64_t>(oy);
+        const PixelBox r =
+            placed_box(mx, my, mask->width, mask->height).meet(placed_box(px, py, picture->width, picture->height)).meet(box);
+        for (std::int64_t row = r.y0; row < r.y1; ++row) {
+            const std::uint32_t* through = mask->pixels + (row - my) * mask->width + (r.x0 - mx);
+            const std::uint32_t* src = picture->pixels + (row - py) * picture->width + (r.x0 - px);
+            std::uint32_t* dst = c.pixels + row * c.width + r.x0;
+            const auto n = static_cast<std::size_t>(r.x1 - r.x0);
+            for (std::size_t i = 0; i < n; ++i) dst[i] = alpha_of(through[i]) && alpha_of(src[i]) ? src[i] : dst[i];
+        }
+        return true;
+    }
     const Surface* find(kt7m::word id) const {
         auto it = surfaces.find(id);
         return it == surfaces.end() ? nullptr : &it->second;
@@ -222,16 +325,32 @@ struct Renderer::Impl {
         cairo_show_text(cr, utf8.c_str());
     }
 
-    // One gauge into the context, whose transform is the window's.
-    void draw_gauge(cairo_t* cr, const GaugeRect& r) {
+    // One gauge into the window. On whole pixels at one pixel per pixel, its pictures that
+    // sit on whole pixels are copied straight into the window; everything else goes through
+    // Cairo, in the gauge's frame and clipped to its rectangle, which is set up only when a
+    // gauge needs it.
+    void draw_gauge(Canvas& c, const GaugeRect& r) {
         if (!(r.scale_x > 0) || !(r.scale_y > 0) || r.gauge_width <= 0 || r.gauge_height <= 0) return;
         Instance& inst = *r.instance;
-        cairo_save(cr);
-        cairo_translate(cr, r.x, r.y);
-        cairo_scale(cr, r.scale_x, r.scale_y);
-        cairo_rectangle(cr, 0, 0, r.gauge_width, r.gauge_height);
-        cairo_clip(cr);
-        if (!r.has_background) draw_missing_background(cr, r);
+        cairo_t* cr = c.cr;
+        const bool whole = on_whole_pixels(r);
+        const auto gx = whole ? static_cast<std::int64_t>(r.x) : 0, gy = whole ? static_cast<std::int64_t>(r.y) : 0;
+        const PixelBox box = whole ? placed_box(gx, gy, r.gauge_width, r.gauge_height).meet(c.box) : PixelBox{};
+        if (whole && box.empty()) return;
+        bool in_cairo = false;
+        const auto cairo_frame = [&] {
+            if (in_cairo) return;
+            in_cairo = true;
+            cairo_save(cr);
+            cairo_translate(cr, r.x, r.y);
+            cairo_scale(cr, r.scale_x, r.scale_y);
+            cairo_rectangle(cr, 0, 0, r.gauge_width, r.gauge_height);
+            cairo_clip(cr);
+        };
+        if (!r.has_background) {
+            cairo_frame();
+            draw_missing_background(cr, r);
+        }
         for (int k = 0; k < inst.size(); ++k) {
             const DrawnElement* d = inst.drawn(k);
             const kt7m::Element* e = inst.element(k);
@@ -239,33 +358,50 @@ struct Renderer::Impl {
             switch (e->header.kind) {
                 case kt7m::ElementKind::static_image:
                 case kt7m::ElementKind::icon:
-                    if (const Surface* s = find(e->header.bitmap)) paint(cr, *s, e->header.x, e->header.y);
+                    if (const Surface* s = find(e->header.bitmap)) {
+                        if (whole && s->binary_alpha) {
+                            copy_picture(*s, gx + e->header.x, gy + e->header.y, box, c);
+                        } else {
+                            cairo_frame();
+                            paint(cr, *s, e->header.x, e->header.y);
+                        }
+                    }
                     break;
-                case kt7m::ElementKind::needle: draw_needle(cr, *e, *d); break;
-                case kt7m::ElementKind::moving_image: draw_moving(cr, *e, *d); break;
-                case kt7m::ElementKind::sprite: draw_sprite(cr, *e, *d); break;
-                case kt7m::ElementKind::slider: draw_slider(cr, *e, *d); break;
-                case kt7m::ElementKind::string: draw_string(cr, *e, *d); break;
+                case kt7m::ElementKind::needle: cairo_frame(); draw_needle(cr, *e, *d); break;
+                case kt7m::ElementKind::moving_image:
+                    if (!whole || !copy_moving(*e, *d, gx, gy, box, c)) {
+                        cairo_frame();
+                        draw_moving(cr, *e, *d);
+                    }
+                    break;
+                case kt7m::ElementKind::sprite: cairo_frame(); draw_sprite(cr, *e, *d); break;
+                case kt7m::ElementKind::slider: cairo_frame(); draw_slider(cr, *e, *d); break;
+                case kt7m::ElementKind::string: cairo_frame(); draw_string(cr, *e, *d); break;
             }
         }
-        cairo_restore(cr);
+        if (in_cairo) cairo_restore(cr);
     }
 
-    // The gauges of the layout that meet the clip box, over the backdrop.
-    void draw_window(cairo_t* cr, const WindowLayout& layout, double x0, double y0, double x1, double y1) {
-        cairo_save(cr);
-        cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
-        cairo_clip(cr);
-        set_rgb(cr, backdrop_rgb);
-        cairo_paint(cr);
+    // The gauges of the layout that meet the box, over the backdrop.
+    void draw_window(Canvas& c, const WindowLayout& layout) {
+        c.box = c.box.meet(placed_box(0, 0, layout.width, layout.height));
+        if (c.box.empty()) return;
+        const PixelBox& b = c.box;
+        for (std::int64_t row = b.y0; row < b.y1; ++row)
+            std::fill_n(c.pixels + row * c.width + b.x0, b.x1 - b.x0, backdrop);
+        cairo_save(c.cr);
+        cairo_rectangle(c.cr, static_cast<double>(b.x0), static_cast<double>(b.y0), static_cast<double>(b.x1 - b.x0),
+                        static_cast<double>(b.y1 - b.y0));
+        cairo_clip(c.cr);
         for (const GaugeRect& g : layout.gauges) {
-            if (g.x >= x1 || g.y >= y1 || g.x + g.width <= x0 || g.y + g.height <= y0) continue;
-            draw_gauge(cr, g);
+            if (g.x >= b.x1 || g.y >= b.y1 || g.x + g.width <= b.x0 || g.y + g.height <= b.y0) continue;
+            draw_gauge(c, g);
         }
-        cairo_restore(cr);
+        cairo_restore(c.cr);
     }
 
     std::map<kt7m::word, Surface> surfaces;
+    std::uint32_t backdrop = 0;
     std::string utf8;  // reused for every text
 };
 
@@ -280,28 +416,53 @@ Image Renderer::draw_window(Panel& panel, const PanelWindow& window, double scal
     return image;
 }
 
+namespace {
+
+// Cairo's surface and context on an image's pixels, for as long as one drawing lasts.
+class Drawing {
+public:
+    explicit Drawing(Image& image) : surface_(surface_for(image)), cr_(cairo_create(surface_)) {
+        canvas_ = {cr_, image.argb.data(), image.width, placed_box(0, 0, image.width, image.height)};
+    }
+    ~Drawing() {
+        cairo_destroy(cr_);
+        cairo_surface_flush(surface_);
+        cairo_surface_mark_dirty(surface_);  // pixels were also written by hand
+        cairo_surface_destroy(surface_);
+    }
+    Drawing(const Drawing&) = delete;
+    Drawing& operator=(const Drawing&) = delete;
+    // The whole picture, or the given box of it.
+    Renderer::Impl::Canvas& canvas() { return canvas_; }
+    Renderer::Impl::Canvas& canvas(const PixelBox& box) {
+        canvas_.box = box;
+        return canvas_;
+    }
+
+private:
+    cairo_surface_t* surface_;
+    cairo_t* cr_;
+    Renderer::Impl::Canvas canvas_{};
+};
+
+}  // namespace
+
 void Renderer::draw_window(Panel& panel, const PanelWindow& window, double scale, Image& into) {
     const WindowLayout layout = layout_window(panel, window, bitmaps_, scale);
     size_image(into, layout.width, layout.height);
     if (into.argb.empty()) return;
-    cairo_surface_t* surface = surface_for(into);
-    cairo_t* cr = cairo_create(surface);
-    impl_->draw_window(cr, layout, 0, 0, layout.width, layout.height);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    cairo_surface_destroy(surface);
+    Drawing drawing(into);
+    impl_->draw_window(drawing.canvas(), layout);
 }
 
 Image Renderer::draw_gauge(Panel&, Instance& instance, double scale) {
     const GaugeRect r = layout_gauge(instance, bitmaps_, scale);
     Image image = blank(static_cast<int>(std::ceil(r.width)), static_cast<int>(std::ceil(r.height)));
     if (image.argb.empty()) return image;
-    cairo_surface_t* surface = surface_for(image);
-    cairo_t* cr = cairo_create(surface);
-    impl_->draw_gauge(cr, r);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    cairo_surface_destroy(surface);
+    {
+        Drawing drawing(image);
+        impl_->draw_gauge(drawing.canvas(), r);
+    }
     return image;
 }
 
@@ -364,23 +525,23 @@ bool WindowCanvas::refresh() {
     }
     if (drawn_once_ && dirty.empty()) return false;
 
-    cairo_surface_t* surface = surface_for(image_);
-    cairo_t* cr = cairo_create(surface);
-    if (!drawn_once_) {
-        renderer_.impl_->draw_window(cr, layout_, 0, 0, layout_.width, layout_.height);
-        last_redrawn_ = static_cast<int>(layout_.gauges.size());
-    } else {
-        // Each changed gauge's box, out to whole pixels, drawn again with all that meets it.
-        for (std::size_t i : dirty) {
-            const GaugeRect& g = layout_.gauges[i];
-            renderer_.impl_->draw_window(cr, layout_, std::floor(g.x), std::floor(g.y), std::ceil(g.x + g.width),
-                                         std::ceil(g.y + g.height));
+    {
+        Drawing drawing(image_);
+        if (!drawn_once_) {
+            renderer_.impl_->draw_window(drawing.canvas(), layout_);
+            last_redrawn_ = static_cast<int>(layout_.gauges.size());
+        } else {
+            // Each changed gauge's box, out to whole pixels, drawn again with all that meets it.
+            for (std::size_t i : dirty) {
+                const GaugeRect& g = layout_.gauges[i];
+                const PixelBox box{static_cast<std::int64_t>(std::floor(g.x)), static_cast<std::int64_t>(std::floor(g.y)),
+                                   static_cast<std::int64_t>(std::ceil(g.x + g.width)),
+                                   static_cast<std::int64_t>(std::ceil(g.y + g.height))};
+                renderer_.impl_->draw_window(drawing.canvas(box), layout_);
+            }
+            last_redrawn_ = static_cast<int>(dirty.size());
         }
-        last_redrawn_ = static_cast<int>(dirty.size());
     }
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    cairo_surface_destroy(surface);
     drawn_once_ = true;
     ++version_;
     return true;
