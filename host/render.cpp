@@ -33,6 +33,9 @@ constexpr kt7m::word align_middle = 0x4;
 // Fonts are measured at this size and scaled: extents grow linearly with the size.
 constexpr double measure_size = 100.0;
 constexpr double max_text_px = 1000.0;
+// How a gauge drawn at its own size is made smaller into the window: as its pictures were
+// when each was scaled on its own.
+constexpr cairo_filter_t reduced_gauge_filter = CAIRO_FILTER_BILINEAR;
 
 double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
@@ -108,6 +111,44 @@ bool on_whole_pixels(const GaugeRect& r) {
 
 bool alpha_of(std::uint32_t argb) { return (argb >> 24) != 0; }
 
+// The picture being drawn: Cairo's context on it, its pixels for what is copied by hand,
+// and the box being redrawn (inside the picture).
+struct Canvas {
+    cairo_t* cr;
+    std::uint32_t* pixels;
+    int width;
+    PixelBox box;
+};
+
+// Cairo's surface and context on an image's pixels, for as long as one drawing lasts.
+class Drawing {
+public:
+    explicit Drawing(Image& image) : surface_(surface_for(image)), cr_(cairo_create(surface_)) {
+        canvas_ = {cr_, image.argb.data(), image.width, placed_box(0, 0, image.width, image.height)};
+    }
+    ~Drawing() {
+        cairo_destroy(cr_);
+        cairo_surface_flush(surface_);
+        cairo_surface_mark_dirty(surface_);  // pixels were also written by hand
+        cairo_surface_destroy(surface_);
+    }
+    Drawing(const Drawing&) = delete;
+    Drawing& operator=(const Drawing&) = delete;
+    // The whole picture, or the given box of it.
+    Canvas& canvas() { return canvas_; }
+    cairo_surface_t* surface() { return surface_; }
+    Canvas& canvas(const PixelBox& box) {
+        canvas_.box = box;
+        return canvas_;
+    }
+
+private:
+    cairo_surface_t* surface_;
+    cairo_t* cr_;
+    Canvas canvas_{};
+};
+
+
 }  // namespace
 
 // ---- Cairo's side ---------------------------------------------------------------------------
@@ -164,15 +205,6 @@ struct Renderer::Impl {
         cairo_surface_destroy(s);
         return pixel;
     }
-
-    // The window being drawn: Cairo's context on it, its pixels for what is copied by hand,
-    // and the box being redrawn (inside the picture).
-    struct Canvas {
-        cairo_t* cr;
-        std::uint32_t* pixels;
-        int width;
-        PixelBox box;
-    };
 
     // The picture's opaque pixels with its corner at window pixel (x, y), inside `box`.
     static void copy_picture(const Surface& s, std::int64_t x, std::int64_t y, const PixelBox& box, Canvas& c) {
@@ -325,12 +357,59 @@ struct Renderer::Impl {
         cairo_show_text(cr, utf8.c_str());
     }
 
-    // One gauge into the window. On whole pixels at one pixel per pixel, its pictures that
-    // sit on whole pixels are copied straight into the window; everything else goes through
-    // Cairo, in the gauge's frame and clipped to its rectangle, which is set up only when a
-    // gauge needs it.
+    // One gauge into the window. On whole pixels at one pixel per pixel, it is drawn
+    // straight into the window. Made smaller, it is drawn at its own size into a surface of
+    // its background's size, as a gauge draws in the panel system, and that surface is
+    // painted into the window at the gauge's size: each element is then drawn on whole
+    // pixels, and only the gauge is filtered. Made larger, or where the surface would be too
+    // large, each element is drawn at the gauge's scale, so that text and needles stay sharp.
     void draw_gauge(Canvas& c, const GaugeRect& r) {
         if (!(r.scale_x > 0) || !(r.scale_y > 0) || r.gauge_width <= 0 || r.gauge_height <= 0) return;
+        if (!on_whole_pixels(r) && r.scale_x < 1.0 && r.scale_y < 1.0 &&
+            drawable_size(r.gauge_width, r.gauge_height)) {
+            draw_reduced(c, r);
+            return;
+        }
+        draw_elements(c, r);
+    }
+
+    void draw_reduced(Canvas& c, const GaugeRect& r) {
+        // Clipped to the box being redrawn, the gauge is still drawn whole into its surface.
+        const double x0 = static_cast<double>(c.box.x0), y0 = static_cast<double>(c.box.y0);
+        if (r.x >= static_cast<double>(c.box.x1) || r.y >= static_cast<double>(c.box.y1) || r.x + r.width <= x0 ||
+            r.y + r.height <= y0)
+            return;
+        gauge_surface.width = r.gauge_width;
+        gauge_surface.height = r.gauge_height;
+        gauge_surface.argb.assign(static_cast<std::size_t>(r.gauge_width) * r.gauge_height, 0);
+        GaugeRect own = r;
+        own.x = own.y = 0;
+        own.width = r.gauge_width;
+        own.height = r.gauge_height;
+        own.scale_x = own.scale_y = 1.0;
+        cairo_surface_t* picture = nullptr;
+        {
+            Drawing drawing(gauge_surface);
+            draw_elements(drawing.canvas(), own);
+            picture = cairo_surface_reference(drawing.surface());
+        }
+        cairo_t* cr = c.cr;
+        cairo_save(cr);
+        cairo_translate(cr, r.x, r.y);
+        cairo_scale(cr, r.scale_x, r.scale_y);
+        cairo_set_source_surface(cr, picture, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), reduced_gauge_filter);
+        cairo_rectangle(cr, 0, 0, r.gauge_width, r.gauge_height);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        cairo_surface_destroy(picture);
+    }
+
+    // The gauge's elements in chain order. On whole pixels at one pixel per pixel, its
+    // pictures that sit on whole pixels are copied straight into the picture; everything
+    // else goes through Cairo, in the gauge's frame and clipped to its rectangle, which is
+    // set up only when a gauge needs it.
+    void draw_elements(Canvas& c, const GaugeRect& r) {
         Instance& inst = *r.instance;
         cairo_t* cr = c.cr;
         const bool whole = on_whole_pixels(r);
@@ -402,6 +481,7 @@ struct Renderer::Impl {
 
     std::map<kt7m::word, Surface> surfaces;
     std::uint32_t backdrop = 0;
+    Image gauge_surface;  // a reduced gauge at its own size; its pixels are reused
     std::string utf8;  // reused for every text
 };
 
@@ -415,37 +495,6 @@ Image Renderer::draw_window(Panel& panel, const PanelWindow& window, double scal
     draw_window(panel, window, scale, image);
     return image;
 }
-
-namespace {
-
-// Cairo's surface and context on an image's pixels, for as long as one drawing lasts.
-class Drawing {
-public:
-    explicit Drawing(Image& image) : surface_(surface_for(image)), cr_(cairo_create(surface_)) {
-        canvas_ = {cr_, image.argb.data(), image.width, placed_box(0, 0, image.width, image.height)};
-    }
-    ~Drawing() {
-        cairo_destroy(cr_);
-        cairo_surface_flush(surface_);
-        cairo_surface_mark_dirty(surface_);  // pixels were also written by hand
-        cairo_surface_destroy(surface_);
-    }
-    Drawing(const Drawing&) = delete;
-    Drawing& operator=(const Drawing&) = delete;
-    // The whole picture, or the given box of it.
-    Renderer::Impl::Canvas& canvas() { return canvas_; }
-    Renderer::Impl::Canvas& canvas(const PixelBox& box) {
-        canvas_.box = box;
-        return canvas_;
-    }
-
-private:
-    cairo_surface_t* surface_;
-    cairo_t* cr_;
-    Renderer::Impl::Canvas canvas_{};
-};
-
-}  // namespace
 
 void Renderer::draw_window(Panel& panel, const PanelWindow& window, double scale, Image& into) {
     const WindowLayout layout = layout_window(panel, window, bitmaps_, scale);
