@@ -9,6 +9,9 @@
 #include <fstream>
 #include <map>
 #include <numbers>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "element_geometry.h"
 
@@ -259,14 +262,13 @@ struct Renderer::Impl {
         cairo_paint(cr);
     }
 
-    void draw_needle(cairo_t* cr, const kt7m::Element& e, const DrawnElement& d) const {
-        const Surface* s = find(e.header.bitmap);
-        if (!s) return;
-        cairo_save(cr);
-        cairo_translate(cr, e.header.x, e.header.y);
-        cairo_rotate(cr, radians(drawable(d.angle)));
-        paint(cr, *s, -e.tail.needle.pivot_x, -e.tail.needle.pivot_y);
-        cairo_restore(cr);
+    // Where a needle's picture goes: picture pixels to gauge pixels.
+    static cairo_matrix_t needle_matrix(const kt7m::Element& e, const DrawnElement& d) {
+        cairo_matrix_t m;
+        cairo_matrix_init_translate(&m, e.header.x, e.header.y);
+        cairo_matrix_rotate(&m, radians(drawable(d.angle)));
+        cairo_matrix_translate(&m, -e.tail.needle.pivot_x, -e.tail.needle.pivot_y);
+        return m;
     }
 
     void draw_moving(cairo_t* cr, const kt7m::Element& e, const DrawnElement& d) const {
@@ -281,21 +283,150 @@ struct Renderer::Impl {
         cairo_mask_surface(cr, mask->surface, e.header.x, e.header.y);
     }
 
-    void draw_sprite(cairo_t* cr, const kt7m::Element& e, const DrawnElement& d) const {
-        const Surface* s = find(e.header.bitmap);
-        if (!s) return;
+    // Where a sprite's picture goes: picture pixels to gauge pixels; none when its texture
+    // is scaled to nothing (or to NaN), which shows nothing.
+    static std::optional<cairo_matrix_t> sprite_matrix(const kt7m::Element& e, const DrawnElement& d) {
         const kt7m::SpriteTail& t = e.tail.sprite;
         const auto value = [&d](int axis) { return d.has_value[axis] ? drawable(d.values[axis]) : 0.0; };
         const double sx = t.texture_scale_x, sy = t.texture_scale_y;
-        // A texture scaled to nothing (or to NaN) shows nothing; Cairo would refuse the matrix.
-        if (!std::isfinite(sx) || !std::isfinite(sy) || std::fabs(sx) < 1e-6 || std::fabs(sy) < 1e-6) return;
+        if (!std::isfinite(sx) || !std::isfinite(sy) || std::fabs(sx) < 1e-6 || std::fabs(sy) < 1e-6) return std::nullopt;
+        cairo_matrix_t m;
+        cairo_matrix_init_translate(&m, e.header.x, e.header.y);
+        cairo_matrix_rotate(&m, -radians(drawable(value(2) * t.scale[2])));
+        cairo_matrix_translate(&m, drawable(value(0) * t.scale[0]), drawable(value(1) * t.scale[1]));
+        cairo_matrix_scale(&m, sx, sy);
+        cairo_matrix_translate(&m, -t.centre_x, -t.centre_y);
+        return m;
+    }
+
+    // A turned or scaled picture through Cairo, in the gauge's frame.
+    void paint_transformed(cairo_t* cr, const Surface& s, const cairo_matrix_t& m) const {
         cairo_save(cr);
-        cairo_translate(cr, e.header.x, e.header.y);
-        cairo_rotate(cr, -radians(drawable(value(2) * t.scale[2])));
-        cairo_translate(cr, drawable(value(0) * t.scale[0]), drawable(value(1) * t.scale[1]));
-        cairo_scale(cr, sx, sy);
-        paint(cr, *s, -t.centre_x, -t.centre_y);
+        cairo_transform(cr, &m);
+        paint(cr, s, 0, 0);
         cairo_restore(cr);
+    }
+
+    // A turned or scaled picture drawn over the window by hand, inside `box`: `m` takes
+    // picture pixels to window pixels. Sampled as Cairo samples it (bilinear, in 16.16
+    // fixed point, with 7-bit weights, nothing outside the picture) and laid over as
+    // Cairo lays it (OVER), so the pixels are Cairo's up to its own rounding of the matrix;
+    // Cairo's general path for a turned picture costs several times as much.
+    static void draw_transformed(const Surface& s, const cairo_matrix_t& m, const PixelBox& box, Canvas& c) {
+        if (m.xx == 1 && m.yx == 0 && m.xy == 0 && m.yy == 1 && std::floor(m.x0) == m.x0 &&
+            std::floor(m.y0) == m.y0 && std::fabs(m.x0) < max_whole_pixel_coordinate &&
+            std::fabs(m.y0) < max_whole_pixel_coordinate && s.binary_alpha) {
+            copy_picture(s, static_cast<std::int64_t>(m.x0), static_cast<std::int64_t>(m.y0), box, c);
+            return;
+        }
+        cairo_matrix_t inv = m;
+        if (cairo_matrix_invert(&inv) != CAIRO_STATUS_SUCCESS) return;
+        // The window pixels the picture can reach: its corners' bounds, one pixel more.
+        double lo_x = HUGE_VAL, lo_y = HUGE_VAL, hi_x = -HUGE_VAL, hi_y = -HUGE_VAL;
+        for (const auto& [cx, cy] : {std::pair{0.0, 0.0}, std::pair{double(s.width), 0.0},
+                                     std::pair{0.0, double(s.height)}, std::pair{double(s.width), double(s.height)}}) {
+            double x = cx, y = cy;
+            cairo_matrix_transform_point(&m, &x, &y);
+            lo_x = std::min(lo_x, x), hi_x = std::max(hi_x, x), lo_y = std::min(lo_y, y), hi_y = std::max(hi_y, y);
+        }
+        const double bx0 = std::floor(lo_x) - 1, by0 = std::floor(lo_y) - 1, bx1 = std::ceil(hi_x) + 1, by1 = std::ceil(hi_y) + 1;
+        if (!(bx0 < static_cast<double>(box.x1) && by0 < static_cast<double>(box.y1) &&
+              bx1 > static_cast<double>(box.x0) && by1 > static_cast<double>(box.y0)))
+            return;  // also NaN
+        const PixelBox r = box.meet({static_cast<std::int64_t>(std::max(bx0, static_cast<double>(box.x0))),
+                                     static_cast<std::int64_t>(std::max(by0, static_cast<double>(box.y0))),
+                                     static_cast<std::int64_t>(std::min(bx1, static_cast<double>(box.x1))),
+                                     static_cast<std::int64_t>(std::min(by1, static_cast<double>(box.y1)))});
+        // The inverse in 16.16 fixed point; a picture so far away that it does not fit is
+        // not there.
+        const auto fixed = [](double v) { return static_cast<std::int64_t>(std::lround(v * fixed_one)); };
+        if (!(std::fabs(inv.x0) < max_fixed && std::fabs(inv.y0) < max_fixed && std::fabs(inv.xx) < max_fixed &&
+              std::fabs(inv.xy) < max_fixed && std::fabs(inv.yx) < max_fixed && std::fabs(inv.yy) < max_fixed))
+            return;
+        const std::int64_t xx = fixed(inv.xx), xy = fixed(inv.xy), x0 = fixed(inv.x0);
+        const std::int64_t yx = fixed(inv.yx), yy = fixed(inv.yy), y0 = fixed(inv.y0);
+        const auto w = static_cast<std::uint64_t>(s.width), h = static_cast<std::uint64_t>(s.height);
+        const auto texel = [&](std::int64_t x, std::int64_t y) -> std::uint32_t {
+            return static_cast<std::uint64_t>(x) < w && static_cast<std::uint64_t>(y) < h
+                       ? s.pixels[static_cast<std::size_t>(y) * s.width + static_cast<std::size_t>(x)]
+                       : 0u;
+        };
+        const std::int64_t last_x = (static_cast<std::int64_t>(s.width) << fixed_bits) - 1;
+        const std::int64_t last_y = (static_cast<std::int64_t>(s.height) << fixed_bits) - 1;
+        for (std::int64_t row = r.y0; row < r.y1; ++row) {
+            // The first pixel's centre in picture coordinates, rounded as fixed-point
+            // products are; then one step of the matrix per pixel.
+            const std::int64_t px = r.x0 * fixed_one + fixed_half, py = row * fixed_one + fixed_half;
+            const std::int64_t vx0 = ((xx * px + xy * py + x0 * fixed_one + fixed_half) >> fixed_bits) - fixed_half;
+            const std::int64_t vy0 = ((yx * px + yy * py + y0 * fixed_one + fixed_half) >> fixed_bits) - fixed_half;
+            // The pixels of the row whose sample meets the picture (one more each side:
+            // the test below is the exact one).
+            std::int64_t first = 0, end = r.x1 - r.x0;
+            if (!span_within(vx0, xx, -fixed_one, last_x, first, end) || !span_within(vy0, yx, -fixed_one, last_y, first, end))
+                continue;
+            std::int64_t sx = vx0 + xx * first, sy = vy0 + yx * first;
+            std::uint32_t* dst = c.pixels + row * c.width + r.x0;
+            for (std::int64_t i = first; i < end; ++i, sx += xx, sy += yx) {
+                const std::int64_t tx = sx >> fixed_bits, ty = sy >> fixed_bits;
+                std::uint32_t tl, tr, bl, br;
+                if (tx >= 0 && ty >= 0 && tx + 1 < s.width && ty + 1 < s.height) {
+                    const std::uint32_t* p = s.pixels + ty * s.width + tx;
+                    tl = p[0], tr = p[1], bl = p[s.width], br = p[s.width + 1];
+                } else if (tx >= -1 && ty >= -1 && tx < s.width && ty < s.height) {
+                    tl = texel(tx, ty), tr = texel(tx + 1, ty), bl = texel(tx, ty + 1), br = texel(tx + 1, ty + 1);
+                } else {
+                    continue;
+                }
+                // Four equal pixels sample to themselves whatever the weights.
+                const std::uint32_t src = tl == tr && tl == bl && tl == br ? tl : bilinear(tl, tr, bl, br, weight_of(sx), weight_of(sy));
+                dst[i] = over(src, dst[i]);
+            }
+        }
+    }
+
+    // Narrows [first, end) to the steps i at which v + step * i may lie in [lo, hi], with a
+    // step to spare each side; false when none can.
+    static bool span_within(std::int64_t v, std::int64_t step, std::int64_t lo, std::int64_t hi, std::int64_t& first,
+                            std::int64_t& end) {
+        if (step == 0) return v >= lo && v <= hi;
+        double a = (static_cast<double>(lo) - static_cast<double>(v)) / static_cast<double>(step);
+        double b = (static_cast<double>(hi) - static_cast<double>(v)) / static_cast<double>(step);
+        if (a > b) std::swap(a, b);
+        first = std::max(first, static_cast<std::int64_t>(std::max(std::floor(a) - 1, static_cast<double>(first))));
+        end = std::min(end, static_cast<std::int64_t>(std::min(std::ceil(b) + 2, static_cast<double>(end))));
+        return first < end;
+    }
+
+    // Cairo's (pixman's) bilinear sample and OVER, to the bit.
+    static constexpr int fixed_bits = 16;
+    static constexpr std::int64_t fixed_one = std::int64_t{1} << fixed_bits, fixed_half = fixed_one / 2;
+    static constexpr double max_fixed = double{std::int64_t{1} << 30};
+    static constexpr int weight_bits = 7;
+    static int weight_of(std::int64_t fixed) {
+        return static_cast<int>((fixed >> (fixed_bits - weight_bits)) & ((1 << weight_bits) - 1)) << (8 - weight_bits);
+    }
+    static std::uint32_t bilinear(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl, std::uint32_t br, int dx, int dy) {
+        const std::uint64_t wxy = dx * dy, wxiy = dx * (256 - dy), wixy = (256 - dx) * dy, wixiy = (256 - dx) * (256 - dy);
+        // Two channels a product: alpha and blue, then red and green, 32 bits apart.
+        const auto ab = [](std::uint64_t p) { return p & 0xFF0000FFu; };
+        const auto rg = [](std::uint64_t p) { return ((p << 16) & 0x000000FF00000000ull) | (p & 0x0000FF00u); };
+        const std::uint64_t f = ab(tl) * wixiy + ab(tr) * wxiy + ab(bl) * wixy + ab(br) * wxy;
+        const std::uint64_t g = rg(tl) * wixiy + rg(tr) * wxiy + rg(bl) * wixy + rg(br) * wxy;
+        const std::uint64_t out = (f & 0x0000FF0000FF0000ull) | ((g >> 16) & 0x000000FF00000000ull) | (g & 0xFF000000ull);
+        return static_cast<std::uint32_t>(out >> 16);
+    }
+    static std::uint32_t over(std::uint32_t src, std::uint32_t dst) {
+        const std::uint32_t a = src >> 24;
+        if (a == 0xFF) return src;
+        if (src == 0) return dst;
+        const std::uint32_t ia = a ^ 0xFF;
+        std::uint32_t out = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const std::uint32_t t = ((dst >> shift) & 0xFF) * ia + 0x80;
+            const std::uint32_t v = ((t + (t >> 8)) >> 8) + ((src >> shift) & 0xFF);
+            out |= std::min<std::uint32_t>(v, 0xFF) << shift;
+        }
+        return out;
     }
 
     void draw_slider(cairo_t* cr, const kt7m::Element& e, const DrawnElement& d) const {
@@ -426,6 +557,17 @@ struct Renderer::Impl {
             cairo_rectangle(cr, 0, 0, r.gauge_width, r.gauge_height);
             cairo_clip(cr);
         };
+        // A turned or scaled picture: by hand on whole pixels, else through Cairo.
+        const auto transformed = [&](const Surface& s, cairo_matrix_t m) {
+            if (whole) {
+                m.x0 += static_cast<double>(gx);
+                m.y0 += static_cast<double>(gy);
+                draw_transformed(s, m, box, c);
+            } else {
+                cairo_frame();
+                paint_transformed(cr, s, m);
+            }
+        };
         if (!r.has_background) {
             cairo_frame();
             draw_missing_background(cr, r);
@@ -446,14 +588,19 @@ struct Renderer::Impl {
                         }
                     }
                     break;
-                case kt7m::ElementKind::needle: cairo_frame(); draw_needle(cr, *e, *d); break;
+                case kt7m::ElementKind::needle:
+                    if (const Surface* s = find(e->header.bitmap)) transformed(*s, needle_matrix(*e, *d));
+                    break;
                 case kt7m::ElementKind::moving_image:
                     if (!whole || !copy_moving(*e, *d, gx, gy, box, c)) {
                         cairo_frame();
                         draw_moving(cr, *e, *d);
                     }
                     break;
-                case kt7m::ElementKind::sprite: cairo_frame(); draw_sprite(cr, *e, *d); break;
+                case kt7m::ElementKind::sprite:
+                    if (const Surface* s = find(e->header.bitmap))
+                        if (const auto m = sprite_matrix(*e, *d)) transformed(*s, *m);
+                    break;
                 case kt7m::ElementKind::slider: cairo_frame(); draw_slider(cr, *e, *d); break;
                 case kt7m::ElementKind::string: cairo_frame(); draw_string(cr, *e, *d); break;
             }
@@ -461,13 +608,62 @@ struct Renderer::Impl {
         if (in_cairo) cairo_restore(cr);
     }
 
+    // Fills the box with the backdrop, except where an opaque picture is about to be copied
+    // over it: the window's pixels are mostly gauge backgrounds, and writing them twice
+    // costs as much as drawing them. Done in bands of rows that meet the same pictures.
+    void fill_backdrop(Canvas& c, const WindowLayout& layout) {
+        covers.clear();
+        for (const GaugeRect& g : layout.gauges) {
+            if (!on_whole_pixels(g) || g.gauge_width <= 0 || g.gauge_height <= 0) continue;
+            const auto gx = static_cast<std::int64_t>(g.x), gy = static_cast<std::int64_t>(g.y);
+            const PixelBox box = placed_box(gx, gy, g.gauge_width, g.gauge_height).meet(c.box);
+            if (box.empty()) continue;
+            Instance& inst = *g.instance;
+            for (int k = 0; k < inst.size(); ++k) {
+                const DrawnElement* d = inst.drawn(k);
+                const kt7m::Element* e = inst.element(k);
+                if (!d || !e || !d->drawn ||
+                    (e->header.kind != kt7m::ElementKind::static_image && e->header.kind != kt7m::ElementKind::icon))
+                    continue;
+                const Surface* s = find(e->header.bitmap);
+                if (!s || !s->opaque) continue;
+                const PixelBox cover = placed_box(gx + e->header.x, gy + e->header.y, s->width, s->height).meet(box);
+                if (!cover.empty()) covers.push_back(cover);
+            }
+        }
+        band_edges.assign({c.box.y0, c.box.y1});
+        for (const PixelBox& cover : covers) {
+            band_edges.push_back(cover.y0);
+            band_edges.push_back(cover.y1);
+        }
+        std::sort(band_edges.begin(), band_edges.end());
+        band_edges.erase(std::unique(band_edges.begin(), band_edges.end()), band_edges.end());
+        for (std::size_t i = 0; i + 1 < band_edges.size(); ++i) {
+            const std::int64_t top = band_edges[i], bottom = band_edges[i + 1];
+            spans.clear();
+            for (const PixelBox& cover : covers)
+                if (cover.y0 <= top && cover.y1 >= bottom) spans.emplace_back(cover.x0, cover.x1);
+            std::sort(spans.begin(), spans.end());
+            std::int64_t x = c.box.x0;
+            const auto fill_to = [&](std::int64_t end) {
+                if (end <= x) return;
+                for (std::int64_t row = top; row < bottom; ++row)
+                    std::fill_n(c.pixels + row * c.width + x, end - x, backdrop);
+            };
+            for (const auto& [x0, x1] : spans) {
+                fill_to(x0);
+                x = std::max(x, x1);
+            }
+            fill_to(c.box.x1);
+        }
+    }
+
     // The gauges of the layout that meet the box, over the backdrop.
     void draw_window(Canvas& c, const WindowLayout& layout) {
         c.box = c.box.meet(placed_box(0, 0, layout.width, layout.height));
         if (c.box.empty()) return;
         const PixelBox& b = c.box;
-        for (std::int64_t row = b.y0; row < b.y1; ++row)
-            std::fill_n(c.pixels + row * c.width + b.x0, b.x1 - b.x0, backdrop);
+        fill_backdrop(c, layout);
         cairo_save(c.cr);
         cairo_rectangle(c.cr, static_cast<double>(b.x0), static_cast<double>(b.y0), static_cast<double>(b.x1 - b.x0),
                         static_cast<double>(b.y1 - b.y0));
@@ -482,6 +678,10 @@ struct Renderer::Impl {
     std::map<kt7m::word, Surface> surfaces;
     std::uint32_t backdrop = 0;
     Image gauge_surface;  // a reduced gauge at its own size; its pixels are reused
+    // The backdrop's bookkeeping, kept to reuse its memory.
+    std::vector<PixelBox> covers;
+    std::vector<std::int64_t> band_edges;
+    std::vector<std::pair<std::int64_t, std::int64_t>> spans;
     std::string utf8;  // reused for every text
 };
 
