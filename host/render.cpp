@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <numbers>
+#include <span>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -89,6 +90,8 @@ Image blank(int width, int height) {
     size_image(image, width, height);
     return image;
 }
+
+constexpr std::uint32_t transparent = 0;
 
 // A box of whole window pixels, [x0, x1) across and [y0, y1) down. Wide integers, so that
 // an element placed far outside its gauge cannot overflow the sums.
@@ -419,14 +422,20 @@ struct Renderer::Impl {
         const std::uint32_t a = src >> 24;
         if (a == 0xFF) return src;
         if (src == 0) return dst;
+        // dst * (255 - a) / 255 rounded, two channels at a time, plus src, held at 255.
         const std::uint32_t ia = a ^ 0xFF;
-        std::uint32_t out = 0;
-        for (int shift = 0; shift < 32; shift += 8) {
-            const std::uint32_t t = ((dst >> shift) & 0xFF) * ia + 0x80;
-            const std::uint32_t v = ((t + (t >> 8)) >> 8) + ((src >> shift) & 0xFF);
-            out |= std::min<std::uint32_t>(v, 0xFF) << shift;
-        }
-        return out;
+        const auto scale = [ia](std::uint32_t pair) {
+            const std::uint32_t t = pair * ia + 0x00800080u;
+            return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        };
+        const auto add = [](std::uint32_t x, std::uint32_t y) {
+            std::uint32_t t = x + y;
+            t |= 0x01000100u - ((t >> 8) & 0x00FF00FFu);
+            return t & 0x00FF00FFu;
+        };
+        const std::uint32_t lo = add(scale(dst & 0x00FF00FFu), src & 0x00FF00FFu);
+        const std::uint32_t hi = add(scale((dst >> 8) & 0x00FF00FFu), (src >> 8) & 0x00FF00FFu);
+        return lo | (hi << 8);
     }
 
     void draw_slider(cairo_t* cr, const kt7m::Element& e, const DrawnElement& d) const {
@@ -512,7 +521,7 @@ struct Renderer::Impl {
             return;
         gauge_surface.width = r.gauge_width;
         gauge_surface.height = r.gauge_height;
-        gauge_surface.argb.assign(static_cast<std::size_t>(r.gauge_width) * r.gauge_height, 0);
+        gauge_surface.argb.resize(static_cast<std::size_t>(r.gauge_width) * r.gauge_height);
         GaugeRect own = r;
         own.x = own.y = 0;
         own.width = r.gauge_width;
@@ -521,6 +530,7 @@ struct Renderer::Impl {
         cairo_surface_t* picture = nullptr;
         {
             Drawing drawing(gauge_surface);
+            fill_backdrop(drawing.canvas(), std::span(&own, 1), transparent);
             draw_elements(drawing.canvas(), own);
             picture = cairo_surface_reference(drawing.surface());
         }
@@ -559,7 +569,8 @@ struct Renderer::Impl {
         };
         // A turned or scaled picture: by hand on whole pixels, else through Cairo.
         const auto transformed = [&](const Surface& s, cairo_matrix_t m) {
-            if (whole) {
+            // Cairo has a fast path of its own for a picture scaled without turning.
+            if (whole && (m.xy != 0 || m.yx != 0 || (m.xx == 1 && m.yy == 1))) {
                 m.x0 += static_cast<double>(gx);
                 m.y0 += static_cast<double>(gy);
                 draw_transformed(s, m, box, c);
@@ -611,9 +622,9 @@ struct Renderer::Impl {
     // Fills the box with the backdrop, except where an opaque picture is about to be copied
     // over it: the window's pixels are mostly gauge backgrounds, and writing them twice
     // costs as much as drawing them. Done in bands of rows that meet the same pictures.
-    void fill_backdrop(Canvas& c, const WindowLayout& layout) {
+    void fill_backdrop(Canvas& c, std::span<const GaugeRect> gauges, std::uint32_t colour) {
         covers.clear();
-        for (const GaugeRect& g : layout.gauges) {
+        for (const GaugeRect& g : gauges) {
             if (!on_whole_pixels(g) || g.gauge_width <= 0 || g.gauge_height <= 0) continue;
             const auto gx = static_cast<std::int64_t>(g.x), gy = static_cast<std::int64_t>(g.y);
             const PixelBox box = placed_box(gx, gy, g.gauge_width, g.gauge_height).meet(c.box);
@@ -647,8 +658,7 @@ struct Renderer::Impl {
             std::int64_t x = c.box.x0;
             const auto fill_to = [&](std::int64_t end) {
                 if (end <= x) return;
-                for (std::int64_t row = top; row < bottom; ++row)
-                    std::fill_n(c.pixels + row * c.width + x, end - x, backdrop);
+                for (std::int64_t row = top; row < bottom; ++row) std::fill_n(c.pixels + row * c.width + x, end - x, colour);
             };
             for (const auto& [x0, x1] : spans) {
                 fill_to(x0);
@@ -663,7 +673,7 @@ struct Renderer::Impl {
         c.box = c.box.meet(placed_box(0, 0, layout.width, layout.height));
         if (c.box.empty()) return;
         const PixelBox& b = c.box;
-        fill_backdrop(c, layout);
+        fill_backdrop(c, layout.gauges, backdrop);
         cairo_save(c.cr);
         cairo_rectangle(c.cr, static_cast<double>(b.x0), static_cast<double>(b.y0), static_cast<double>(b.x1 - b.x0),
                         static_cast<double>(b.y1 - b.y0));
