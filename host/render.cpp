@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "element_geometry.h"
+#include "pixel_ops.h"
 
 namespace panelhost {
 namespace {
@@ -93,36 +94,18 @@ Image blank(int width, int height) {
 
 constexpr std::uint32_t transparent = 0;
 
-// A box of whole window pixels, [x0, x1) across and [y0, y1) down. Wide integers, so that
-// an element placed far outside its gauge cannot overflow the sums.
-struct PixelBox {
-    std::int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool empty() const { return x0 >= x1 || y0 >= y1; }
-    PixelBox meet(const PixelBox& o) const {
-        return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
-    }
-};
-
-PixelBox placed_box(std::int64_t x, std::int64_t y, int width, int height) { return {x, y, x + width, y + height}; }
-
-// Beyond this a coordinate is far off any picture; it is not drawn by copying.
-constexpr double max_whole_pixel_coordinate = double{std::int64_t{1} << 40};
-
 // A gauge drawn at one window pixel per gauge pixel from a whole-pixel corner: its
 // pictures placed on whole pixels are copied, not composited.
 bool on_whole_pixels(const GaugeRect& r) {
     return r.scale_x == 1.0 && r.scale_y == 1.0 && std::floor(r.x) == r.x && std::floor(r.y) == r.y &&
-           std::fabs(r.x) < max_whole_pixel_coordinate && std::fabs(r.y) < max_whole_pixel_coordinate;
+           std::fabs(r.x) < max_hand_coordinate && std::fabs(r.y) < max_hand_coordinate;
 }
-
-bool alpha_of(std::uint32_t argb) { return (argb >> 24) != 0; }
 
 // The picture being drawn: Cairo's context on it, its pixels for what is copied by hand,
 // and the box being redrawn (inside the picture).
 struct Canvas {
     cairo_t* cr;
-    std::uint32_t* pixels;
-    int width;
+    PixelTarget pixels;
     PixelBox box;
 };
 
@@ -130,7 +113,7 @@ struct Canvas {
 class Drawing {
 public:
     explicit Drawing(Image& image) : surface_(surface_for(image)), cr_(cairo_create(surface_)) {
-        canvas_ = {cr_, image.argb.data(), image.width, placed_box(0, 0, image.width, image.height)};
+        canvas_ = {cr_, {image.argb.data(), image.width}, placed_box(0, 0, image.width, image.height)};
     }
     ~Drawing() {
         cairo_destroy(cr_);
@@ -173,12 +156,7 @@ struct Renderer::Impl {
                 cairo_surface_destroy(s);
                 continue;
             }
-            Surface surface{s, bitmap.pixels.data(), bitmap.width, bitmap.height, true, true};
-            for (const std::uint32_t p : bitmap.pixels) {
-                const std::uint32_t a = p >> 24;
-                if (a != 0xFF) surface.opaque = false;
-                if (a != 0 && a != 0xFF) surface.binary_alpha = false;
-            }
+            const Surface surface{s, PictureView::of(bitmap.pixels.data(), bitmap.width, bitmap.height)};
             surfaces.emplace(id, surface);
         }
         backdrop = cairo_pixel(backdrop_rgb);
@@ -187,15 +165,10 @@ struct Renderer::Impl {
         for (auto& [id, s] : surfaces) cairo_surface_destroy(s.surface);
     }
 
+    // A picture both ways: as Cairo's source, and as pixels to copy or sample by hand.
     struct Surface {
         cairo_surface_t* surface;
-        const std::uint32_t* pixels;
-        int width, height;
-        // Every pixel opaque or transparent (the bitmap reader makes them so): drawn over
-        // on whole pixels, such a picture leaves exactly its opaque pixels, so a copy of
-        // those is what Cairo would draw. `opaque`: no transparent pixel at all.
-        bool binary_alpha;
-        bool opaque;
+        PictureView view;
     };
 
     // What Cairo makes of a colour, as a pixel, so that a fill by hand matches its own.
@@ -212,22 +185,6 @@ struct Renderer::Impl {
         return pixel;
     }
 
-    // The picture's opaque pixels with its corner at window pixel (x, y), inside `box`.
-    static void copy_picture(const Surface& s, std::int64_t x, std::int64_t y, const PixelBox& box, Canvas& c) {
-        const PixelBox r = placed_box(x, y, s.width, s.height).meet(box);
-        if (r.empty()) return;
-        const auto n = static_cast<std::size_t>(r.x1 - r.x0);
-        for (std::int64_t row = r.y0; row < r.y1; ++row) {
-            const std::uint32_t* src = s.pixels + (row - y) * s.width + (r.x0 - x);
-            std::uint32_t* dst = c.pixels + row * c.width + r.x0;
-            if (s.opaque) {
-                std::memcpy(dst, src, n * sizeof(std::uint32_t));
-                continue;
-            }
-            for (std::size_t i = 0; i < n; ++i) dst[i] = alpha_of(src[i]) ? src[i] : dst[i];
-        }
-    }
-
     // A moving image whose offset is whole pixels, copied where both its mask and its
     // picture are opaque; false when it needs Cairo (a fraction of a pixel, or pictures
     // with partial alpha).
@@ -236,22 +193,14 @@ struct Renderer::Impl {
         const Surface* picture = find(e.header.bitmap);
         const Surface* mask = find(e.tail.moving.mask);
         if (!picture || !mask) return true;  // nothing to draw
-        if (!picture->binary_alpha || !mask->binary_alpha) return false;
+        if (!picture->view.binary_alpha || !mask->view.binary_alpha) return false;
         const kt7m::MovingImageTail& m = e.tail.moving;
-        const double ox = moving_offset(d.has_value[0] ? d.values[0] : 0.0, m.min_x, m.max_x, picture->width - mask->width);
-        const double oy = moving_offset(d.has_value[1] ? d.values[1] : 0.0, m.min_y, m.max_y, picture->height - mask->height);
+        const double ox = moving_offset(d.has_value[0] ? d.values[0] : 0.0, m.min_x, m.max_x, picture->view.width - mask->view.width);
+        const double oy = moving_offset(d.has_value[1] ? d.values[1] : 0.0, m.min_y, m.max_y, picture->view.height - mask->view.height);
         if (std::floor(ox) != ox || std::floor(oy) != oy) return false;
         const std::int64_t mx = gx + e.header.x, my = gy + e.header.y;
-        const std::int64_t px = mx - static_cast<std::int64_t>(ox), py = my - static_cast<std::int64_t>(oy);
-        const PixelBox r =
-            placed_box(mx, my, mask->width, mask->height).meet(placed_box(px, py, picture->width, picture->height)).meet(box);
-        for (std::int64_t row = r.y0; row < r.y1; ++row) {
-            const std::uint32_t* through = mask->pixels + (row - my) * mask->width + (r.x0 - mx);
-            const std::uint32_t* src = picture->pixels + (row - py) * picture->width + (r.x0 - px);
-            std::uint32_t* dst = c.pixels + row * c.width + r.x0;
-            const auto n = static_cast<std::size_t>(r.x1 - r.x0);
-            for (std::size_t i = 0; i < n; ++i) dst[i] = alpha_of(through[i]) && alpha_of(src[i]) ? src[i] : dst[i];
-        }
+        copy_through_mask(picture->view, mx - static_cast<std::int64_t>(ox), my - static_cast<std::int64_t>(oy), mask->view,
+                          mx, my, box, c.pixels);
         return true;
     }
     const Surface* find(kt7m::word id) const {
@@ -279,8 +228,8 @@ struct Renderer::Impl {
         const Surface* mask = find(e.tail.moving.mask);
         if (!picture || !mask) return;
         const kt7m::MovingImageTail& m = e.tail.moving;
-        const double ox = moving_offset(d.has_value[0] ? d.values[0] : 0.0, m.min_x, m.max_x, picture->width - mask->width);
-        const double oy = moving_offset(d.has_value[1] ? d.values[1] : 0.0, m.min_y, m.max_y, picture->height - mask->height);
+        const double ox = moving_offset(d.has_value[0] ? d.values[0] : 0.0, m.min_x, m.max_x, picture->view.width - mask->view.width);
+        const double oy = moving_offset(d.has_value[1] ? d.values[1] : 0.0, m.min_y, m.max_y, picture->view.height - mask->view.height);
         cairo_set_source_surface(cr, picture->surface, e.header.x - ox, e.header.y - oy);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
         cairo_mask_surface(cr, mask->surface, e.header.x, e.header.y);
@@ -308,134 +257,6 @@ struct Renderer::Impl {
         cairo_transform(cr, &m);
         paint(cr, s, 0, 0);
         cairo_restore(cr);
-    }
-
-    // A turned or scaled picture drawn over the window by hand, inside `box`: `m` takes
-    // picture pixels to window pixels. Sampled as Cairo samples it (bilinear, in 16.16
-    // fixed point, with 7-bit weights, nothing outside the picture) and laid over as
-    // Cairo lays it (OVER), so the pixels are Cairo's up to its own rounding of the matrix;
-    // Cairo's general path for a turned picture costs several times as much.
-    static void draw_transformed(const Surface& s, const cairo_matrix_t& m, const PixelBox& box, Canvas& c) {
-        if (m.xx == 1 && m.yx == 0 && m.xy == 0 && m.yy == 1 && std::floor(m.x0) == m.x0 &&
-            std::floor(m.y0) == m.y0 && std::fabs(m.x0) < max_whole_pixel_coordinate &&
-            std::fabs(m.y0) < max_whole_pixel_coordinate && s.binary_alpha) {
-            copy_picture(s, static_cast<std::int64_t>(m.x0), static_cast<std::int64_t>(m.y0), box, c);
-            return;
-        }
-        cairo_matrix_t inv = m;
-        if (cairo_matrix_invert(&inv) != CAIRO_STATUS_SUCCESS) return;
-        // The window pixels the picture can reach: its corners' bounds, one pixel more.
-        double lo_x = HUGE_VAL, lo_y = HUGE_VAL, hi_x = -HUGE_VAL, hi_y = -HUGE_VAL;
-        for (const auto& [cx, cy] : {std::pair{0.0, 0.0}, std::pair{double(s.width), 0.0},
-                                     std::pair{0.0, double(s.height)}, std::pair{double(s.width), double(s.height)}}) {
-            double x = cx, y = cy;
-            cairo_matrix_transform_point(&m, &x, &y);
-            lo_x = std::min(lo_x, x), hi_x = std::max(hi_x, x), lo_y = std::min(lo_y, y), hi_y = std::max(hi_y, y);
-        }
-        const double bx0 = std::floor(lo_x) - 1, by0 = std::floor(lo_y) - 1, bx1 = std::ceil(hi_x) + 1, by1 = std::ceil(hi_y) + 1;
-        if (!(bx0 < static_cast<double>(box.x1) && by0 < static_cast<double>(box.y1) &&
-              bx1 > static_cast<double>(box.x0) && by1 > static_cast<double>(box.y0)))
-            return;  // also NaN
-        const PixelBox r = box.meet({static_cast<std::int64_t>(std::max(bx0, static_cast<double>(box.x0))),
-                                     static_cast<std::int64_t>(std::max(by0, static_cast<double>(box.y0))),
-                                     static_cast<std::int64_t>(std::min(bx1, static_cast<double>(box.x1))),
-                                     static_cast<std::int64_t>(std::min(by1, static_cast<double>(box.y1)))});
-        // The inverse in 16.16 fixed point; a picture so far away that it does not fit is
-        // not there.
-        const auto fixed = [](double v) { return static_cast<std::int64_t>(std::lround(v * fixed_one)); };
-        if (!(std::fabs(inv.x0) < max_fixed && std::fabs(inv.y0) < max_fixed && std::fabs(inv.xx) < max_fixed &&
-              std::fabs(inv.xy) < max_fixed && std::fabs(inv.yx) < max_fixed && std::fabs(inv.yy) < max_fixed))
-            return;
-        const std::int64_t xx = fixed(inv.xx), xy = fixed(inv.xy), x0 = fixed(inv.x0);
-        const std::int64_t yx = fixed(inv.yx), yy = fixed(inv.yy), y0 = fixed(inv.y0);
-        const auto w = static_cast<std::uint64_t>(s.width), h = static_cast<std::uint64_t>(s.height);
-        const auto texel = [&](std::int64_t x, std::int64_t y) -> std::uint32_t {
-            return static_cast<std::uint64_t>(x) < w && static_cast<std::uint64_t>(y) < h
-                       ? s.pixels[static_cast<std::size_t>(y) * s.width + static_cast<std::size_t>(x)]
-                       : 0u;
-        };
-        const std::int64_t last_x = (static_cast<std::int64_t>(s.width) << fixed_bits) - 1;
-        const std::int64_t last_y = (static_cast<std::int64_t>(s.height) << fixed_bits) - 1;
-        for (std::int64_t row = r.y0; row < r.y1; ++row) {
-            // The first pixel's centre in picture coordinates, rounded as fixed-point
-            // products are; then one step of the matrix per pixel.
-            const std::int64_t px = r.x0 * fixed_one + fixed_half, py = row * fixed_one + fixed_half;
-            const std::int64_t vx0 = ((xx * px + xy * py + x0 * fixed_one + fixed_half) >> fixed_bits) - fixed_half;
-            const std::int64_t vy0 = ((yx * px + yy * py + y0 * fixed_one + fixed_half) >> fixed_bits) - fixed_half;
-            // The pixels of the row whose sample meets the picture (one more each side:
-            // the test below is the exact one).
-            std::int64_t first = 0, end = r.x1 - r.x0;
-            if (!span_within(vx0, xx, -fixed_one, last_x, first, end) || !span_within(vy0, yx, -fixed_one, last_y, first, end))
-                continue;
-            std::int64_t sx = vx0 + xx * first, sy = vy0 + yx * first;
-            std::uint32_t* dst = c.pixels + row * c.width + r.x0;
-            for (std::int64_t i = first; i < end; ++i, sx += xx, sy += yx) {
-                const std::int64_t tx = sx >> fixed_bits, ty = sy >> fixed_bits;
-                std::uint32_t tl, tr, bl, br;
-                if (tx >= 0 && ty >= 0 && tx + 1 < s.width && ty + 1 < s.height) {
-                    const std::uint32_t* p = s.pixels + ty * s.width + tx;
-                    tl = p[0], tr = p[1], bl = p[s.width], br = p[s.width + 1];
-                } else if (tx >= -1 && ty >= -1 && tx < s.width && ty < s.height) {
-                    tl = texel(tx, ty), tr = texel(tx + 1, ty), bl = texel(tx, ty + 1), br = texel(tx + 1, ty + 1);
-                } else {
-                    continue;
-                }
-                // Four equal pixels sample to themselves whatever the weights.
-                const std::uint32_t src = tl == tr && tl == bl && tl == br ? tl : bilinear(tl, tr, bl, br, weight_of(sx), weight_of(sy));
-                dst[i] = over(src, dst[i]);
-            }
-        }
-    }
-
-    // Narrows [first, end) to the steps i at which v + step * i may lie in [lo, hi], with a
-    // step to spare each side; false when none can.
-    static bool span_within(std::int64_t v, std::int64_t step, std::int64_t lo, std::int64_t hi, std::int64_t& first,
-                            std::int64_t& end) {
-        if (step == 0) return v >= lo && v <= hi;
-        double a = (static_cast<double>(lo) - static_cast<double>(v)) / static_cast<double>(step);
-        double b = (static_cast<double>(hi) - static_cast<double>(v)) / static_cast<double>(step);
-        if (a > b) std::swap(a, b);
-        first = std::max(first, static_cast<std::int64_t>(std::max(std::floor(a) - 1, static_cast<double>(first))));
-        end = std::min(end, static_cast<std::int64_t>(std::min(std::ceil(b) + 2, static_cast<double>(end))));
-        return first < end;
-    }
-
-    // Cairo's (pixman's) bilinear sample and OVER, to the bit.
-    static constexpr int fixed_bits = 16;
-    static constexpr std::int64_t fixed_one = std::int64_t{1} << fixed_bits, fixed_half = fixed_one / 2;
-    static constexpr double max_fixed = double{std::int64_t{1} << 30};
-    static constexpr int weight_bits = 7;
-    static int weight_of(std::int64_t fixed) {
-        return static_cast<int>((fixed >> (fixed_bits - weight_bits)) & ((1 << weight_bits) - 1)) << (8 - weight_bits);
-    }
-    static std::uint32_t bilinear(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl, std::uint32_t br, int dx, int dy) {
-        const std::uint64_t wxy = dx * dy, wxiy = dx * (256 - dy), wixy = (256 - dx) * dy, wixiy = (256 - dx) * (256 - dy);
-        // Two channels a product: alpha and blue, then red and green, 32 bits apart.
-        const auto ab = [](std::uint64_t p) { return p & 0xFF0000FFu; };
-        const auto rg = [](std::uint64_t p) { return ((p << 16) & 0x000000FF00000000ull) | (p & 0x0000FF00u); };
-        const std::uint64_t f = ab(tl) * wixiy + ab(tr) * wxiy + ab(bl) * wixy + ab(br) * wxy;
-        const std::uint64_t g = rg(tl) * wixiy + rg(tr) * wxiy + rg(bl) * wixy + rg(br) * wxy;
-        const std::uint64_t out = (f & 0x0000FF0000FF0000ull) | ((g >> 16) & 0x000000FF00000000ull) | (g & 0xFF000000ull);
-        return static_cast<std::uint32_t>(out >> 16);
-    }
-    static std::uint32_t over(std::uint32_t src, std::uint32_t dst) {
-        const std::uint32_t a = src >> 24;
-        if (a == 0xFF) return src;
-        if (src == 0) return dst;
-        // dst * (255 - a) / 255 rounded, two channels at a time, plus src, held at 255.
-        const std::uint32_t ia = a ^ 0xFF;
-        const auto scale = [ia](std::uint32_t pair) {
-            const std::uint32_t t = pair * ia + 0x00800080u;
-            return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-        };
-        const auto add = [](std::uint32_t x, std::uint32_t y) {
-            std::uint32_t t = x + y;
-            t |= 0x01000100u - ((t >> 8) & 0x00FF00FFu);
-            return t & 0x00FF00FFu;
-        };
-        const std::uint32_t lo = add(scale(dst & 0x00FF00FFu), src & 0x00FF00FFu);
-        const std::uint32_t hi = add(scale((dst >> 8) & 0x00FF00FFu), (src >> 8) & 0x00FF00FFu);
-        return lo | (hi << 8);
     }
 
     void draw_slider(cairo_t* cr, const kt7m::Element& e, const DrawnElement& d) const {
@@ -571,9 +392,12 @@ struct Renderer::Impl {
         const auto transformed = [&](const Surface& s, cairo_matrix_t m) {
             // Cairo has a fast path of its own for a picture scaled without turning.
             if (whole && (m.xy != 0 || m.yx != 0 || (m.xx == 1 && m.yy == 1))) {
-                m.x0 += static_cast<double>(gx);
-                m.y0 += static_cast<double>(gy);
-                draw_transformed(s, m, box, c);
+                const PictureMatrix at{m.xx, m.yx, m.xy, m.yy, m.x0 + static_cast<double>(gx), m.y0 + static_cast<double>(gy)};
+                if (whole_pixel_move(at) && s.view.binary_alpha) {
+                    copy_picture(s.view, static_cast<std::int64_t>(at.x0), static_cast<std::int64_t>(at.y0), box, c.pixels);
+                } else {
+                    draw_turned(s.view, at, box, c.pixels);
+                }
             } else {
                 cairo_frame();
                 paint_transformed(cr, s, m);
@@ -591,8 +415,8 @@ struct Renderer::Impl {
                 case kt7m::ElementKind::static_image:
                 case kt7m::ElementKind::icon:
                     if (const Surface* s = find(e->header.bitmap)) {
-                        if (whole && s->binary_alpha) {
-                            copy_picture(*s, gx + e->header.x, gy + e->header.y, box, c);
+                        if (whole && s->view.binary_alpha) {
+                            copy_picture(s->view, gx + e->header.x, gy + e->header.y, box, c.pixels);
                         } else {
                             cairo_frame();
                             paint(cr, *s, e->header.x, e->header.y);
@@ -637,8 +461,8 @@ struct Renderer::Impl {
                     (e->header.kind != kt7m::ElementKind::static_image && e->header.kind != kt7m::ElementKind::icon))
                     continue;
                 const Surface* s = find(e->header.bitmap);
-                if (!s || !s->opaque) continue;
-                const PixelBox cover = placed_box(gx + e->header.x, gy + e->header.y, s->width, s->height).meet(box);
+                if (!s || !s->view.opaque) continue;
+                const PixelBox cover = placed_box(gx + e->header.x, gy + e->header.y, s->view.width, s->view.height).meet(box);
                 if (!cover.empty()) covers.push_back(cover);
             }
         }
@@ -658,7 +482,7 @@ struct Renderer::Impl {
             std::int64_t x = c.box.x0;
             const auto fill_to = [&](std::int64_t end) {
                 if (end <= x) return;
-                for (std::int64_t row = top; row < bottom; ++row) std::fill_n(c.pixels + row * c.width + x, end - x, colour);
+                for (std::int64_t row = top; row < bottom; ++row) std::fill_n(c.pixels.pixels + row * c.pixels.width + x, end - x, colour);
             };
             for (const auto& [x0, x1] : spans) {
                 fill_to(x0);
