@@ -172,6 +172,9 @@ TEST_F(Pictures, DrumStripsHoldOneSymbolAWindowHeight) {
 }
 
 TEST(ShippedModule, StaysWithinItsSizeBudget) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an instrumented module says nothing of the shipped file's size";
+#endif
     EXPECT_LT(std::filesystem::file_size(KT7M_SHIPPED_MODULE_PATH), shipped_size_limit);
 }
 
