@@ -18,6 +18,11 @@ class Renderer {};
 #endif
 
 namespace panelhost {
+
+#if !defined(KT7M_HAVE_CAIRO)
+// Built without the renderer, the snapshots hold none; the type only has to be complete.
+class Renderer {};
+#endif
 namespace {
 
 namespace fs = std::filesystem;
