@@ -10,11 +10,6 @@
 #include "window_layout.h"
 #if defined(KT7M_HAVE_CAIRO)
 #include "render.h"
-#else
-namespace panelhost {
-// Without Cairo there is no renderer; the pointer stays null.
-class Renderer {};
-}  // namespace panelhost
 #endif
 
 namespace panelhost {
