@@ -14,8 +14,8 @@ namespace panelhost {
 namespace {
 
 // Word tokens are asked about on every read and every source value, so the catalogue's
-// answer is kept in a table indexed by token (every token the module reads is below this).
-constexpr std::uint32_t word_table_size = 1024;
+// answer is kept in a table indexed by token.
+constexpr std::uint32_t word_table_size = HostModel::token_table_size;
 
 const std::array<bool, word_table_size>& word_tokens() {
     static const std::array<bool, word_table_size> table = [] {
@@ -93,22 +93,37 @@ bool HostModel::is_word(std::uint32_t token) const {
 }
 
 double HostModel::get(std::uint32_t token) const {
-    auto it = raw_.find(token);
-    if (it == raw_.end()) return 0.0;
-    if (is_word(token)) return static_cast<double>(static_cast<std::uint32_t>(it->second & 0xFFFFFFFFu));
-    return std::bit_cast<double>(it->second);
+    std::uint64_t bits = 0;
+    if (token < token_table_size) {
+        bits = tokens_[token];
+        if (word_tokens()[token]) return static_cast<double>(static_cast<std::uint32_t>(bits & 0xFFFFFFFFu));
+        return std::bit_cast<double>(bits);
+    }
+    auto it = other_tokens_.find(token);
+    if (it == other_tokens_.end()) return 0.0;
+    bits = it->second;
+    if (is_word(token)) return static_cast<double>(static_cast<std::uint32_t>(bits & 0xFFFFFFFFu));
+    return std::bit_cast<double>(bits);
 }
 
 void HostModel::set(std::uint32_t token, double value) {
     // A word token keeps its integer in the low word (the first four bytes, little-endian)
     // and 0 in the high word.
-    raw_[token] = is_word(token) ? static_cast<std::uint64_t>(kt7m::to_int<std::uint32_t>(value))
-                                 : std::bit_cast<std::uint64_t>(value);
+    const std::uint64_t bits = is_word(token) ? static_cast<std::uint64_t>(kt7m::to_int<std::uint32_t>(value))
+                                              : std::bit_cast<std::uint64_t>(value);
+    if (token < token_table_size)
+        tokens_[token] = bits;
+    else
+        other_tokens_[token] = bits;
 }
 
 void HostModel::read_into(kt7m::TokenRecord& record) const {
-    auto it = raw_.find(record.token);
-    std::uint64_t bits = it == raw_.end() ? 0 : it->second;
+    std::uint64_t bits = 0;
+    if (record.token < token_table_size) {
+        bits = tokens_[record.token];
+    } else if (auto it = other_tokens_.find(record.token); it != other_tokens_.end()) {
+        bits = it->second;
+    }
     std::memcpy(&record.value, &bits, sizeof bits);
 }
 
@@ -122,6 +137,14 @@ std::uint32_t HostModel::register_named(std::string_view name) {
     // Identifiers start at 1, so 0 never names a variable.
     auto id = static_cast<std::uint32_t>(named_names_.size());
     named_ids_.emplace(std::string(name), id);
+    return id;
+}
+
+std::uint32_t HostModel::register_named(const char* name) {
+    TextCacheEntry& e = named_cache_[text_slot(name)];
+    if (still_names(e, name)) return e.id;
+    const std::uint32_t id = register_named(std::string_view(name));
+    e = {name, &named_names_[id - 1], id, nullptr};
     return id;
 }
 
@@ -147,6 +170,20 @@ void HostModel::set_named(std::string_view name, double value) { set_named(regis
 double HostModel::evaluate(std::string_view text) const {
     auto it = expressions_.find(text);
     return it == expressions_.end() ? 0.0 : it->second;
+}
+
+double HostModel::evaluate(const char* text) {
+    TextCacheEntry& e = expression_cache_[text_slot(text)];
+    if (still_names(e, text)) return *e.value;
+    const std::string_view wanted(text);
+    auto it = expressions_.find(wanted);
+    if (it == expressions_.end()) {
+        if (expressions_.size() >= max_expressions) return 0.0;
+        it = expressions_.emplace(std::string(wanted), 0.0).first;
+    }
+    // Map nodes stay where they are, so the key and the value can be pointed at.
+    e = {text, &it->first, 0, &it->second};
+    return it->second;
 }
 
 void HostModel::set_expression(std::string_view text, double value) {
@@ -188,23 +225,52 @@ void HostModel::process() {
     std::size_t i = 0;
     for (; i < queue_.size() && i < max_events_per_process; ++i) {
         const KeyEventSent event = queue_[i];
-        auto it = reactions_.find(event.id);
-        if (it == reactions_.end()) continue;
-        for (const Reaction& r : it->second)
-            if (!passive_ || r.even_when_passive) r.act(*this, event.value);
+        const ReactionRun run = reactions_of(event.id);
+        for (std::uint32_t r = run.first; r < run.first + run.count; ++r) {
+            const Reaction& reaction = reactions_[r];
+            if (!passive_ || reaction.even_when_passive) reaction.act(*this, event.value);
+        }
     }
     queue_.clear();
 }
 
-void HostModel::on_key(std::uint32_t id, KeyReaction reaction) {
-    reactions_[id].push_back({std::move(reaction), false});
+HostModel::ReactionRun HostModel::reactions_of(std::uint32_t id) const {
+    if (id - key_index_base < key_index_size) return key_index_[id - key_index_base];
+    auto first = std::lower_bound(reactions_.begin(), reactions_.end(), id,
+                                  [](const Reaction& r, std::uint32_t k) { return r.id < k; });
+    auto last = std::find_if(first, reactions_.end(), [id](const Reaction& r) { return r.id != id; });
+    return {static_cast<std::uint32_t>(first - reactions_.begin()), static_cast<std::uint32_t>(last - first)};
 }
+
+void HostModel::add_reaction(std::uint32_t id, KeyReaction reaction, bool even_when_passive) {
+    // After the last reaction of the same event, so that they run in the order added.
+    auto at = std::upper_bound(reactions_.begin(), reactions_.end(), id,
+                               [](std::uint32_t k, const Reaction& r) { return k < r.id; });
+    reactions_.insert(at, Reaction{id, std::move(reaction), even_when_passive});
+    index_reactions();
+}
+
+void HostModel::index_reactions() {
+    key_index_.fill({});
+    for (std::uint32_t i = 0; i < reactions_.size(); ++i) {
+        const std::uint32_t id = reactions_[i].id;
+        if (id - key_index_base >= key_index_size) continue;
+        ReactionRun& run = key_index_[id - key_index_base];
+        if (run.count == 0) run.first = i;
+        ++run.count;
+    }
+}
+
+void HostModel::on_key(std::uint32_t id, KeyReaction reaction) { add_reaction(id, std::move(reaction), false); }
 
 void HostModel::on_key_always(std::uint32_t id, KeyReaction reaction) {
-    reactions_[id].push_back({std::move(reaction), true});
+    add_reaction(id, std::move(reaction), true);
 }
 
-void HostModel::clear_reactions(std::uint32_t id) { reactions_.erase(id); }
+void HostModel::clear_reactions(std::uint32_t id) {
+    std::erase_if(reactions_, [id](const Reaction& r) { return r.id == id; });
+    index_reactions();
+}
 
 void HostModel::on_update(UpdateHook hook) { update_hooks_.push_back(std::move(hook)); }
 
@@ -248,7 +314,7 @@ void KT7M_CALL svc_read_host_variable(kt7m::TokenRecord* record) {
 
 word KT7M_CALL svc_register_named_variable(const char* name) {
     if (!current || !name) return 0;
-    return current->register_named(name);
+    return current->register_named(name);  // the C string form: remembered by address
 }
 
 double KT7M_CALL svc_get_named_variable(word id) { return current ? current->get_named(id) : 0.0; }
@@ -259,7 +325,7 @@ void KT7M_CALL svc_set_named_variable(word id, double value) {
 
 void KT7M_CALL svc_evaluate_expression(const char* text, double* result, word, word) {
     if (!result) return;
-    *result = current && text ? current->evaluate(text) : 0.0;
+    *result = current && text ? current->evaluate(text) : 0.0;  // the C string form
 }
 
 // The element-chain services: the module forwards gauge 0's first element and relies on

@@ -52,7 +52,10 @@ bool Instance::hidden(int position) const {
 
 const DrawnElement* Instance::drawn(int position) const {
     if (position < 0 || position >= static_cast<int>(drawn_.size())) return nullptr;
-    return &drawn_[static_cast<std::size_t>(position)];
+    const auto k = static_cast<std::size_t>(position);
+    DrawnElement& d = drawn_[k];
+    if (passive_[k]) d.drawn = passes_ > 0 && (elements_[k]->header.flags & kt7m::hidden_bit) == 0;
+    return &d;
 }
 
 // ---- Panel ---------------------------------------------------------------------------------
@@ -123,14 +126,26 @@ Instance* Panel::place(std::string_view gauge, std::uint32_t window, int x, int 
     inst.element_list_[1] = nullptr;
     inst.record_.element_list = inst.element_list_;
 
-    // Everything the drawing pass writes is sized now, so that updates do not allocate.
+    // Everything the drawing pass writes is sized now, so that updates do not allocate,
+    // and the pass gets the list of the elements it has to ask.
     inst.drawn_.resize(inst.elements_.size());
     inst.table_angles_.resize(inst.elements_.size());
+    inst.passive_.assign(inst.elements_.size(), true);
     for (std::size_t k = 0; k < inst.elements_.size(); ++k) {
         const kt7m::Element& e = *inst.elements_[k];
         if (e.header.kind == kt7m::ElementKind::string) inst.drawn_[k].text.reserve(e.tail.string.text_capacity);
         if (e.header.kind == kt7m::ElementKind::needle)
             inst.table_angles_[k] = table_angles(e.tail.needle, e.header.x, e.header.y);
+        Instance::Asked asked;
+        asked.position = static_cast<int>(k);
+        for (int i = 0; i < 3; ++i)
+            if (e.header.sources[i] != 0 || e.header.callbacks[i]) asked.axes |= static_cast<std::uint8_t>(1u << i);
+        // A needle with nothing to ask still turns to where value 0 puts it.
+        const bool asks = asked.axes != 0 || e.header.kind == kt7m::ElementKind::string ||
+                          e.header.kind == kt7m::ElementKind::needle;
+        if (!asks) continue;
+        inst.passive_[k] = false;
+        inst.asked_.push_back(asked);
     }
 
     instances_.push_back(std::move(owned));
@@ -228,40 +243,44 @@ void Panel::run(int updates) {
 }
 
 void Panel::draw(Instance& inst) {
-    for (std::size_t k = 0; k < inst.elements_.size(); ++k) {
+    ++inst.passes_;
+    for (Instance::Asked& a : inst.asked_) {
+        const auto k = static_cast<std::size_t>(a.position);
         kt7m::Element* e = inst.elements_[k].get();
         DrawnElement& d = inst.drawn_[k];
-        for (int i = 0; i < 3; ++i) d.has_value[i] = false;
         if (e->header.flags & kt7m::hidden_bit) {
             // Not drawn, so not asked.
             d.drawn = false;
+            for (bool& has : d.has_value) has = false;
             d.text.clear();
             continue;
         }
         d.drawn = true;
         for (int i = 0; i < 3; ++i) {
+            if ((a.axes & (1u << i)) == 0) {
+                d.has_value[i] = false;
+                continue;
+            }
             const kt7m::word source = e->header.sources[i];
-            double source_value = 0.0;
-            if (source != 0) {
-                source_value = host_.source_value(source);
-                e->header.values[i] = source_value;
-            }
-            if (kt7m::ElementCallback cb = e->header.callbacks[i]) {
-                d.values[i] = cb(e);
-                d.has_value[i] = true;
-            } else if (source != 0) {
-                d.values[i] = source_value;
-                d.has_value[i] = true;
-            }
+            if (source != 0) e->header.values[i] = host_.source_value(source);
+            d.values[i] = e->header.callbacks[i] ? e->header.callbacks[i](e) : e->header.values[i];
+            d.has_value[i] = true;
         }
         if (e->header.kind == kt7m::ElementKind::needle) {
             const kt7m::NeedleTail& n = e->tail.needle;
-            const std::vector<double>& angles = inst.table_angles_[k];
-            const double target = needle_target(angles, n, d.has_value[0] ? d.values[0] : 0.0);
-            d.angle = d.angle_set ? step_needle(d.angle, target, n.max_degrees, !angles.empty()) : target;
+            const double value = d.has_value[0] ? d.values[0] : 0.0;
+            const auto bits = std::bit_cast<std::uint64_t>(value);
+            if (!a.have_target || bits != a.last_value_bits) {
+                a.target = needle_target(inst.table_angles_[k], n, value);
+                a.last_value_bits = bits;
+                a.have_target = true;
+            } else if (d.angle_set && std::bit_cast<std::uint64_t>(d.angle) == std::bit_cast<std::uint64_t>(a.target)) {
+                continue;  // standing on its value
+            }
+            d.angle = d.angle_set ? step_needle(d.angle, a.target, n.max_degrees, !inst.table_angles_[k].empty())
+                                  : a.target;
             d.angle_set = true;
-        }
-        if (e->header.kind == kt7m::ElementKind::string) {
+        } else if (e->header.kind == kt7m::ElementKind::string) {
             const kt7m::StringTail& s = e->tail.string;
             // The callback may have written anything; the capacity bounds the read.
             d.text.assign(s.text, s.text ? strnlen(s.text, s.text_capacity) : 0);

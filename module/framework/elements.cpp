@@ -1,6 +1,9 @@
 #include "elements.h"
 
+#include <bit>
 #include <cstdio>
+#include <cstring>
+#include <type_traits>
 
 namespace kt7m {
 namespace {
@@ -14,13 +17,95 @@ void collect(Element* e, Element** out, int& count, int depth) {
     }
 }
 
+// The last number written into a text buffer, and the text it made. Slots are chosen by
+// the buffer's address; a clash only costs a formatting.
+struct ShownNumber {
+    const char* buffer = nullptr;
+    const char* format = nullptr;
+    std::uint64_t bits = 0;
+    bool is_int = false;
+    word capacity = 0;
+    char text[32] = {};
+};
+constexpr std::size_t shown_slots = 32;
+ShownNumber shown_numbers[shown_slots];
+
+template <class T>
+void format_number_once(Element* e, const char* format, T value) {
+    if (!e || e->header.kind != ElementKind::string) return;
+    StringTail& s = e->tail.string;
+    if (!s.text || s.text_capacity == 0) return;
+    constexpr bool is_int = std::is_same_v<T, int>;
+    std::uint64_t bits = 0;
+    if constexpr (is_int)
+        bits = static_cast<std::uint32_t>(value);
+    else
+        bits = std::bit_cast<std::uint64_t>(value);
+    ShownNumber& n = shown_numbers[(reinterpret_cast<std::uintptr_t>(s.text) >> 3) % shown_slots];
+    const bool memo_fits = s.text_capacity <= sizeof n.text;
+    if (memo_fits && n.buffer == s.text && n.format == format && n.bits == bits && n.is_int == is_int &&
+        n.capacity == s.text_capacity && std::memcmp(s.text, n.text, std::strlen(n.text) + 1) == 0)
+        return;
+    std::snprintf(s.text, s.text_capacity, format, value);
+    if (!memo_fits) return;
+    n.buffer = s.text;
+    n.format = format;
+    n.bits = bits;
+    n.is_int = is_int;
+    n.capacity = s.text_capacity;
+    std::memcpy(n.text, s.text, s.text_capacity);
+    n.text[sizeof n.text - 1] = '\0';
+}
+
 }  // namespace
 
-Gauge::Gauge(GaugeRecord* record) : record_(record) {
-    if (record && record->element_list) {
-        for (int i = 0; record->element_list[i] && count_ < max_chain; ++i)
-            collect(record->element_list[i], at_, count_, 0);
+void format_number(Element* e, const char* format, double value) { format_number_once(e, format, value); }
+void format_number(Element* e, const char* format, int value) { format_number_once(e, format, value); }
+
+// Any shape but one linear chain (several first elements, an element with several
+// children: the fan of the test gauge) is indexed whole, in tree order.
+void Gauge::walk_tree() const {
+    int count = 0;
+    for (int i = 0; record_->element_list[i] && count < max_chain; ++i)
+        collect(record_->element_list[i], at_, count, 0);
+    reached_ = count;
+    complete_ = true;
+}
+
+Element* Gauge::reach(int position) const {
+    if (position < 0 || position >= max_chain || complete_) return nullptr;
+    if (reached_ == 0) {
+        Element** list = record_ ? record_->element_list : nullptr;
+        if (!list || !list[0]) {
+            complete_ = true;
+            return nullptr;
+        }
+        if (list[1]) {
+            walk_tree();
+            return position < reached_ ? at_[position] : nullptr;
+        }
+        at_[0] = list[0];
+        reached_ = 1;
     }
+    // Down the chain from the last element reached: position k+1 is the only child of k.
+    while (reached_ <= position) {
+        Element** kids = at_[reached_ - 1]->header.children;
+        if (!kids || !kids[0]) {
+            complete_ = true;
+            return nullptr;
+        }
+        if (kids[1]) {
+            walk_tree();
+            return position < reached_ ? at_[position] : nullptr;
+        }
+        at_[reached_++] = kids[0];
+    }
+    return at_[position];
+}
+
+int Gauge::size() const {
+    if (!complete_) reach(max_chain - 1);
+    return reached_;
 }
 
 void Gauge::show_one_of(int first, int count, int index) const {
