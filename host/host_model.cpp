@@ -80,6 +80,7 @@ HostModel::HostModel(std::size_t key_capacity, std::size_t window_capacity) {
     update_log_.keys.reserve(update_key_capacity);
     update_log_.windows.reserve(update_window_capacity);
     queue_.reserve(queue_reserve);
+    word_token_ = word_tokens();
     install_default_reactions(*this);
     load_fuel(*this);
 }
@@ -92,16 +93,13 @@ bool HostModel::is_word(std::uint32_t token) const {
     return info && info->is_word;
 }
 
-double HostModel::get(std::uint32_t token) const {
-    std::uint64_t bits = 0;
-    if (token < token_table_size) {
-        bits = tokens_[token];
-        if (word_tokens()[token]) return static_cast<double>(static_cast<std::uint32_t>(bits & 0xFFFFFFFFu));
-        return std::bit_cast<double>(bits);
-    }
+std::uint64_t HostModel::other_bits(std::uint32_t token) const {
     auto it = other_tokens_.find(token);
-    if (it == other_tokens_.end()) return 0.0;
-    bits = it->second;
+    return it == other_tokens_.end() ? 0 : it->second;
+}
+
+double HostModel::get_other(std::uint32_t token) const {
+    const std::uint64_t bits = other_bits(token);
     if (is_word(token)) return static_cast<double>(static_cast<std::uint32_t>(bits & 0xFFFFFFFFu));
     return std::bit_cast<double>(bits);
 }
@@ -115,16 +113,6 @@ void HostModel::set(std::uint32_t token, double value) {
         tokens_[token] = bits;
     else
         other_tokens_[token] = bits;
-}
-
-void HostModel::read_into(kt7m::TokenRecord& record) const {
-    std::uint64_t bits = 0;
-    if (record.token < token_table_size) {
-        bits = tokens_[record.token];
-    } else if (auto it = other_tokens_.find(record.token); it != other_tokens_.end()) {
-        bits = it->second;
-    }
-    std::memcpy(&record.value, &bits, sizeof bits);
 }
 
 // ---- Named variables -----------------------------------------------------------------------

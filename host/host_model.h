@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -81,14 +82,21 @@ public:
     // ---- Host variables (tokens). Word tokens hold an integer in the low 32-bit word of
     // the value field and 0 in the high word; set() stores them that way (truncated,
     // saturated) and get() returns that integer as a double.
-    double get(std::uint32_t token) const;
-    void set(std::uint32_t token, double value);
-    bool is_word(std::uint32_t token) const;
     // Every token the module reads lies below this: those are a flat array, read and
     // written by index; any other number a module may ask for goes to a map.
     static constexpr std::uint32_t token_table_size = 1024;
+    double get(std::uint32_t token) const {
+        if (token >= token_table_size) return get_other(token);
+        const std::uint64_t bits = tokens_[token];
+        return word_token_[token] ? static_cast<double>(static_cast<std::uint32_t>(bits)) : std::bit_cast<double>(bits);
+    }
+    void set(std::uint32_t token, double value);
+    bool is_word(std::uint32_t token) const;
     // Fills a token record as the read_host_variable service does.
-    void read_into(kt7m::TokenRecord& record) const;
+    void read_into(kt7m::TokenRecord& record) const {
+        const std::uint64_t bits = record.token < token_table_size ? tokens_[record.token] : other_bits(record.token);
+        std::memcpy(&record.value, &bits, sizeof bits);
+    }
     // The value an element's source shows: the variable, or its integer for word tokens.
     double source_value(std::uint32_t token) const { return get(token); }
 
@@ -194,8 +202,11 @@ private:
     static bool still_names(const TextCacheEntry& e, const char* text) {
         return e.text == text && e.name && std::strcmp(text, e.name->c_str()) == 0;
     }
+    double get_other(std::uint32_t token) const;
+    std::uint64_t other_bits(std::uint32_t token) const;
     // Value field bits by token; word tokens hold their integer in the low word.
     std::array<std::uint64_t, token_table_size> tokens_{};
+    std::array<bool, token_table_size> word_token_{};
     std::unordered_map<std::uint32_t, std::uint64_t> other_tokens_;
     std::deque<std::string> named_names_;  // a deque: the cache points at its names
     std::vector<double> named_values_;

@@ -137,7 +137,9 @@ Instance* Panel::place(std::string_view gauge, std::uint32_t window, int x, int 
         if (e.header.kind == kt7m::ElementKind::needle)
             inst.table_angles_[k] = table_angles(e.tail.needle, e.header.x, e.header.y);
         Instance::Asked asked;
-        asked.position = static_cast<int>(k);
+        asked.element = inst.elements_[k].get();
+        asked.drawn = &inst.drawn_[k];  // neither list changes size after this
+        asked.angles = &inst.table_angles_[k];
         for (int i = 0; i < 3; ++i)
             if (e.header.sources[i] != 0 || e.header.callbacks[i]) asked.axes |= static_cast<std::uint8_t>(1u << i);
         // A needle with nothing to ask still turns to where value 0 puts it.
@@ -201,7 +203,7 @@ void Panel::update() {
     }
     host_.process();
     host_.step(1.0 / updates_per_second);
-    for (auto& inst : instances_) draw(*inst);
+    for (auto& inst : instances_) draw(*inst);  // also for those with nothing to ask: it counts the pass
 
     // Time moves after the update, so the first update sees what a script set. The two
     // clocks count updates since someone else last set them: 18 updates make exactly one
@@ -245,24 +247,19 @@ void Panel::run(int updates) {
 void Panel::draw(Instance& inst) {
     ++inst.passes_;
     for (Instance::Asked& a : inst.asked_) {
-        const auto k = static_cast<std::size_t>(a.position);
-        kt7m::Element* e = inst.elements_[k].get();
-        DrawnElement& d = inst.drawn_[k];
+        kt7m::Element* e = a.element;
+        DrawnElement& d = *a.drawn;
         if (e->header.flags & kt7m::hidden_bit) {
-            // Not drawn, so not asked.
+            // Not drawn, so not asked. Axes without a source or a callback never have a value.
             d.drawn = false;
             for (bool& has : d.has_value) has = false;
             d.text.clear();
             continue;
         }
         d.drawn = true;
-        for (int i = 0; i < 3; ++i) {
-            if ((a.axes & (1u << i)) == 0) {
-                d.has_value[i] = false;
-                continue;
-            }
-            const kt7m::word source = e->header.sources[i];
-            if (source != 0) e->header.values[i] = host_.source_value(source);
+        for (unsigned axes = a.axes; axes != 0; axes &= axes - 1) {
+            const int i = std::countr_zero(axes);
+            if (const kt7m::word source = e->header.sources[i]) e->header.values[i] = host_.source_value(source);
             d.values[i] = e->header.callbacks[i] ? e->header.callbacks[i](e) : e->header.values[i];
             d.has_value[i] = true;
         }
@@ -271,14 +268,13 @@ void Panel::draw(Instance& inst) {
             const double value = d.has_value[0] ? d.values[0] : 0.0;
             const auto bits = std::bit_cast<std::uint64_t>(value);
             if (!a.have_target || bits != a.last_value_bits) {
-                a.target = needle_target(inst.table_angles_[k], n, value);
+                a.target = needle_target(*a.angles, n, value);
                 a.last_value_bits = bits;
                 a.have_target = true;
             } else if (d.angle_set && std::bit_cast<std::uint64_t>(d.angle) == std::bit_cast<std::uint64_t>(a.target)) {
                 continue;  // standing on its value
             }
-            d.angle = d.angle_set ? step_needle(d.angle, a.target, n.max_degrees, !inst.table_angles_[k].empty())
-                                  : a.target;
+            d.angle = d.angle_set ? step_needle(d.angle, a.target, n.max_degrees, !a.angles->empty()) : a.target;
             d.angle_set = true;
         } else if (e->header.kind == kt7m::ElementKind::string) {
             const kt7m::StringTail& s = e->tail.string;

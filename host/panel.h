@@ -65,7 +65,9 @@ private:
     friend class Panel;
     // An element the drawing pass asks for values, with what it needs to do that.
     struct Asked {
-        int position = 0;
+        kt7m::Element* element = nullptr;
+        DrawnElement* drawn = nullptr;
+        const std::vector<double>* angles = nullptr;  // needles: the unwrapped table
         std::uint8_t axes = 0;  // bit i: a source or a callback on axis i
         // Needles: the value of the last pass and the angle it makes, so that a needle
         // whose value stands still and that has reached it costs nothing.
