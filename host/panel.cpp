@@ -203,7 +203,10 @@ void Panel::update() {
     }
     host_.process();
     host_.step(1.0 / updates_per_second);
-    for (auto& inst : instances_) draw(*inst);  // also for those with nothing to ask: it counts the pass
+    for (auto& inst : instances_) {
+        ++inst->passes_;
+        if (!inst->asked_.empty()) draw(*inst);
+    }
 
     // Time moves after the update, so the first update sees what a script set. The two
     // clocks count updates since someone else last set them: 18 updates make exactly one
@@ -224,7 +227,7 @@ void Panel::update() {
     last_update_.keys_dropped = log.keys_dropped;
     last_update_.windows_dropped = log.windows_dropped;
     last_sounds_.clear();
-    if (sound && sound_call_count(module_) >= sounds_before) last_sounds_ = sound_calls(module_, sounds_before);
+    if (sound && sound_call_count(module_) >= sounds_before) sound_calls(module_, sounds_before, last_sounds_);
     if (observer_) observer_(*this);
 }
 
@@ -245,7 +248,6 @@ void Panel::run(int updates) {
 }
 
 void Panel::draw(Instance& inst) {
-    ++inst.passes_;
     for (Instance::Asked& a : inst.asked_) {
         kt7m::Element* e = a.element;
         DrawnElement& d = *a.drawn;
