@@ -27,13 +27,12 @@ const std::array<bool, word_table_size>& word_tokens() {
     return table;
 }
 
-// Room for the usual run of frames between two clears of the log without growing it (the
-// log grows up to its capacity after that), and for every update's own events.
-constexpr std::size_t log_keys_reserve = 1 << 16;
-constexpr std::size_t log_windows_reserve = 1 << 10;
-constexpr std::size_t queue_reserve = 1 << 12;
+// The log takes all the room it may fill when the model is made, so that it never grows
+// while the cockpit runs: no update allocates, however long a command lasts. The pages
+// are touched (and count as resident) only as the entries come, up to the capacity.
 // A reaction may queue further events; a pair that keeps answering each other must not
-// hang the host.
+// hang the host. The queue holds as many as one processing runs, and takes their room
+// at once; events past them are logged but not acted on.
 constexpr std::size_t max_events_per_process = 1 << 16;
 
 // The fuel the aircraft is loaded with, as the simulator fills its tanks when it loads the
@@ -73,13 +72,13 @@ void load_fuel(HostModel& host) {
 HostModel::HostModel(std::size_t key_capacity, std::size_t window_capacity) {
     log_.key_capacity = key_capacity;
     log_.window_capacity = window_capacity;
-    log_.keys.reserve(std::min(log_keys_reserve, key_capacity));
-    log_.windows.reserve(std::min(log_windows_reserve, window_capacity));
+    log_.keys.reserve(key_capacity);
+    log_.windows.reserve(window_capacity);
     update_log_.key_capacity = update_key_capacity;
     update_log_.window_capacity = update_window_capacity;
     update_log_.keys.reserve(update_key_capacity);
     update_log_.windows.reserve(update_window_capacity);
-    queue_.reserve(queue_reserve);
+    queue_.reserve(max_events_per_process);
     word_token_ = word_tokens();
     install_default_reactions(*this);
     load_fuel(*this);
@@ -204,14 +203,14 @@ void HostModel::apply(const WindowCommand& command) {
 void HostModel::send(std::uint32_t id, std::uint32_t value) {
     log_.add(KeyEventSent{id, value});
     update_log_.add(KeyEventSent{id, value});
-    queue_.push_back({id, value});
+    if (queue_.size() < max_events_per_process) queue_.push_back({id, value});
     ++keys_total_;
 }
 
 void HostModel::process() {
     // By index: a reaction may queue more events behind the ones being processed.
     std::size_t i = 0;
-    for (; i < queue_.size() && i < max_events_per_process; ++i) {
+    for (; i < queue_.size(); ++i) {
         const KeyEventSent event = queue_[i];
         const ReactionRun run = reactions_of(event.id);
         for (std::uint32_t r = run.first; r < run.first + run.count; ++r) {

@@ -130,7 +130,9 @@ public:
 
     // ---- Key events. send() logs the event and queues it; process() runs the queued
     // events' reactions in order (the host does this before the next frame). Window key
-    // events always act; other reactions only while the host is active.
+    // events always act; other reactions only while the host is active. At most 65,536
+    // events wait for one processing (those the reactions queue included); more are
+    // logged but not acted on.
     void send(std::uint32_t id, std::uint32_t value);
     void process();
     // Adds a reaction to the event (an event may have several; they run in the order they

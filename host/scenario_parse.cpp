@@ -262,6 +262,16 @@ void append_json_string(std::string& out, std::string_view text) {
     out += '"';
     std::size_t i = 0;
     while (i < text.size()) {
+        // A run of plain ASCII goes over as it is, at once.
+        std::size_t plain = i;
+        while (plain < text.size()) {
+            const auto b = static_cast<unsigned char>(text[plain]);
+            if (b < 0x20 || b >= 0x80 || b == '"' || b == '\\') break;
+            ++plain;
+        }
+        out.append(text.substr(i, plain - i));
+        i = plain;
+        if (i == text.size()) break;
         const char c = text[i];
         const auto u = static_cast<unsigned char>(c);
         switch (c) {
