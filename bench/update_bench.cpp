@@ -135,12 +135,16 @@ int plain_run(std::string_view mode, const char* count_text) {
         return 0;
     }
     constexpr std::uint64_t updates_per_hour = 3600ull * panelhost::updates_per_second;
-    std::printf("hour  resident KiB  allocations\n");
+    std::printf("hour  resident KiB  allocations in updates\n");
+    std::uint64_t by_sampling = 0;  // reading /proc and printing allocate; the updates must not
     for (std::uint64_t h = 1; h <= count; ++h) {
         for (std::uint64_t i = 0; i < updates_per_hour; ++i) panel.update();
-        std::printf("%4llu  %12ld  %11llu\n", static_cast<unsigned long long>(h), resident_kib(),
-                    static_cast<unsigned long long>(allocations.load() - before));
+        const std::uint64_t in_updates = allocations.load() - before - by_sampling;
+        const std::uint64_t sampling_from = allocations.load();
+        std::printf("%4llu  %12ld  %22llu\n", static_cast<unsigned long long>(h), resident_kib(),
+                    static_cast<unsigned long long>(in_updates));
         std::fflush(stdout);
+        by_sampling += allocations.load() - sampling_from;
     }
     return 0;
 }
