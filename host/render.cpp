@@ -164,7 +164,10 @@ struct Renderer::Impl {
         cairo_save(cr);
         cairo_translate(cr, px, py);
         cairo_rotate(cr, -radians(drawable(value(2) * t.scale[2])));
-        cairo_translate(cr, drawable(value(0) * t.scale[0]), drawable(value(1) * t.scale[1]));
+        // A positive shift moves the texture left and up along those axes: a nose-up pitch
+        // (negative from the host) lowers the sphere's horizon, a course to the right
+        // moves the deviation bar right.
+        cairo_translate(cr, -drawable(value(0) * t.scale[0]), -drawable(value(1) * t.scale[1]));
         cairo_translate(cr, e.header.x - px, e.header.y - py);
         cairo_scale(cr, sx, sy);
         paint(cr, *s, 0, 0);
@@ -185,8 +188,12 @@ struct Renderer::Impl {
         cairo_save(cr);
         cairo_rectangle(cr, x, y, w, h);
         cairo_clip(cr);
-        set_colorref(cr, t.bg);
-        cairo_paint(cr);
+        // A box in the text's own colour would hide the text: it is left unfilled, so
+        // the text shows on the gauge's picture.
+        if (t.bg != t.fg) {
+            set_colorref(cr, t.bg);
+            cairo_paint(cr);
+        }
         latin1_to_utf8(d.text, utf8);
         if (!utf8.empty()) {
             cairo_select_font_face(cr, text_face, CAIRO_FONT_SLANT_NORMAL,

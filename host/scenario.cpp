@@ -777,16 +777,15 @@ void write_trace(std::ostream& trace, std::string& line, Panel& panel,
 
 }  // namespace
 
-ScenarioStatus run_scenario(const std::string& text, const std::string& name, Panel& panel,
-                            const ScenarioOptions& options) {
-    std::ostringstream sink;
-    std::ostream& out = options.out ? *options.out : sink;
+namespace {
 
-    // First pass: the whole script and the watch list, every error reported.
+// The first pass: the whole script and the watch list, every error reported to `out`.
+// Returns the number of errors.
+int check_all(const std::string& text, const std::string& name, Panel& panel, const ScenarioOptions& options,
+              std::ostream& out, std::vector<Command>& commands,
+              std::vector<std::pair<std::string, Subject>>& watch) {
     Checker checker(panel, options.snapshots);
-    std::vector<Command> commands;
     int errors = 0;
-    std::vector<std::pair<std::string, Subject>> watch;
     for (const std::string& w : options.watch) {
         try {
             watch.emplace_back(w, checker.watch(w));
@@ -815,7 +814,26 @@ ScenarioStatus run_scenario(const std::string& text, const std::string& name, Pa
             ++errors;
         }
     }
-    if (errors) return ScenarioStatus::script_error;
+    return errors;
+}
+
+}  // namespace
+
+ScenarioStatus check_scenario(const std::string& text, const std::string& name, Panel& panel, std::ostream& out) {
+    std::vector<Command> commands;
+    std::vector<std::pair<std::string, Subject>> watch;
+    return check_all(text, name, panel, ScenarioOptions{}, out, commands, watch) ? ScenarioStatus::script_error
+                                                                                 : ScenarioStatus::passed;
+}
+
+ScenarioStatus run_scenario(const std::string& text, const std::string& name, Panel& panel,
+                            const ScenarioOptions& options) {
+    std::ostringstream sink;
+    std::ostream& out = options.out ? *options.out : sink;
+
+    std::vector<Command> commands;
+    std::vector<std::pair<std::string, Subject>> watch;
+    if (check_all(text, name, panel, options, out, commands, watch)) return ScenarioStatus::script_error;
 
     // Second pass: run it.
     Runner runner(name, panel, options);

@@ -47,6 +47,10 @@ struct ScenarioOptions {
 ScenarioStatus run_scenario(const std::string& script, const std::string& name, Panel& panel,
                             const ScenarioOptions& options);
 
+// Checks every line of `script` as run_scenario does before it runs anything, reporting
+// each error to `out`, and runs nothing: passed or script_error.
+ScenarioStatus check_scenario(const std::string& script, const std::string& name, Panel& panel, std::ostream& out);
+
 // The same language one line at a time, for the console: each line is checked and, when it
 // is sound, run at once on the panel, exactly as the line would run in a script. Messages
 // carry no file name or line number.

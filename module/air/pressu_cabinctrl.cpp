@@ -8,6 +8,7 @@
 #include "framework/host_services.h"
 #include "framework/host_variables.h"
 #include "framework/needle_motion.h"
+#include "framework/numeric.h"
 
 namespace kt7m::gauges {
 namespace {
@@ -63,7 +64,7 @@ void rate_up() {
 // The setting is kept to the hundredth so that repeated steps do not drift off the scale.
 void baro_step(int hundredths) {
     const double hundredths_now = std::round(static_cast<double>(cabin_baro_setting) * 100.0);
-    cabin_baro_setting = static_cast<f32>((hundredths_now + hundredths) / 100.0);
+    cabin_baro_setting = to_f32((hundredths_now + hundredths) / 100.0);
 }
 void baro_down() {
     baro_knob_touched = 1;
@@ -109,7 +110,8 @@ void update(const Gauge& g) {
     magnify(g, magnified_altitude_pos, cabin_alt_knob_touched, altitude_scale_shown, altitude_scale_since, now);
     magnify(g, magnified_baro_pos, baro_knob_touched, baro_scale_shown, baro_scale_since, now);
 
-    baro_scale_angle = static_cast<f32>((static_cast<double>(cabin_baro_setting) - 29.9) * 20.0 * 4.25 - 2.0);
+    // A setting written at the float's limit turns the scale past every float: it stops there.
+    baro_scale_angle = to_f32((static_cast<double>(cabin_baro_setting) - 29.9) * 20.0 * 4.25 - 2.0);
 
     const double selected = cabin_altitude_selected;
     max_diff_flight_level = static_cast<f32>(210.0 + (0.01 * selected + 0.01 * selected));

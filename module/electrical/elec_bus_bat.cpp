@@ -5,6 +5,7 @@
 //
 // Everything here runs in the per-frame update, in a fixed order of steps; the generator
 // flags that the battery current looks at are those of the previous frame.
+#include <cmath>
 #include <cstdint>
 
 #include "electrical/ac_lines.h"
@@ -249,7 +250,9 @@ u8 voltmeter_reading() {
 void synchronise_host_switches() {
     const double tick = host::read(hostvar::tick18);
     if (tick == host_sync_tick) return;
-    host_sync_tick = tick;
+    // Only a clock the host can give is remembered: once synchronised this never runs
+    // again, and an infinity kept here would stay for the rest of the flight.
+    if (std::isfinite(tick)) host_sync_tick = tick;
 
     const double battery = host::read(hostvar::host_battery_master);
     const double instruments = host::read(hostvar::host_instrument_power);

@@ -12,6 +12,8 @@
 // not sent again; on/off events need no such care.
 #pragma once
 
+#include <cmath>
+
 #include "aircraft_state.h"
 #include "host_formats.h"
 #include "host_services.h"
@@ -63,9 +65,11 @@ inline void follow(TokenRecord& light, word on, word off, bool wanted) {
 inline void switch_off(TokenRecord& light, Toggle& t) { follow(light, t, false); }
 
 // The cabin light is read through an expression; its last value stays in
-// `cabin_light_value`.
+// `cabin_light_value`. A value the host cannot give leaves the last good one: the light is
+// read only while the DC is off, so a NaN kept there would stay for the rest of the flight.
 inline void switch_off_cabin_light() {
-    cabin_light_value = host::evaluate(light_cabin);
+    const double value = host::evaluate(light_cabin);
+    if (std::isfinite(value)) cabin_light_value = value;
     if (cabin_light_value == 1.0) toggle_once(cabin);
 }
 

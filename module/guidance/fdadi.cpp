@@ -3,7 +3,9 @@
 // publishes the VOR intercept heading and the glide vertical-speed command the autopilot
 // flies, and runs the attitude sphere, which topples without the TADG. fdadimini_kt7m, for
 // another panel window, draws the same variables and shows the flags the first decided.
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "framework/aircraft_state.h"
@@ -207,9 +209,13 @@ void glide_vertical_command(double vs, double radio_alt, double needle) {
         if (radio_alt > 220.0) fd_vs_sample_220 = vs;
         if (radio_alt > 202.0) fd_vs_sample_202 = vs;
     }
-    // Three samples near the largest double overflow their sum; thirds of each do not.
+    // Three samples near the largest double overflow their sum; the sum of their thirds can
+    // still round past it, and stops at the largest double.
+    constexpr double most = std::numeric_limits<double>::max();
     const double sum = fd_vs_sample_240 + fd_vs_sample_220 + fd_vs_sample_202;
-    fd_vs_sample_mean = std::isfinite(sum) ? sum / 3 : fd_vs_sample_240 / 3 + fd_vs_sample_220 / 3 + fd_vs_sample_202 / 3;
+    fd_vs_sample_mean = std::isfinite(sum)
+                            ? sum / 3
+                            : std::clamp(fd_vs_sample_240 / 3 + fd_vs_sample_220 / 3 + fd_vs_sample_202 / 3, -most, most);
     if (radio_alt > 200.0) {
         switch (fd_glide_state) {
             case 0: fd_glide_vs_command = 0.0; break;
@@ -458,7 +464,8 @@ void update(const Gauge& g) {
     glide_vertical_command(vs, host::read(hostvar::radio_altitude), needle);
 
     if (std::isfinite(pitch))
-        fd_pitch_command = on(fd_go_around) ? -4.0 * (10.0 + pitch) : -4.0 * (finite_or(fd_pitch_trim, 0.0) + pitch);
+        take_reading(fd_pitch_command,
+                     on(fd_go_around) ? -4.0 * (10.0 + pitch) : -4.0 * (finite_or(fd_pitch_trim, 0.0) + pitch));
     if (std::isfinite(vs)) take_reading(fd_glide_pitch_command, -((fd_glide_vs_command - fpm(vs)) / 50));
 
     heading_difference(fd_heading_error, static_cast<double>(hsi_heading_bug), heading, 0.5);

@@ -397,6 +397,16 @@ TEST_F(Pressurization, DifferentialOfAnAltitudeAtTheFloatsEdgeStaysFinite) {
     EXPECT_TRUE(std::isfinite(state("aircraft_altitude_f32")));
 }
 
+// A baro setting written at the float's limit turns its scale as far as a float goes.
+TEST_F(Pressurization, BaroScaleOfASettingAtTheFloatsLimitStaysFinite) {
+    place("pressu_cabinctrl_kt7m");
+    for (double setting : {3.4e38, -3.4e38}) {
+        set_state("cabin_baro_setting", setting);
+        frames(1);
+        EXPECT_TRUE(std::isfinite(state("baro_scale_angle"))) << setting;
+    }
+}
+
 class ExcessAltitude : public HostTest {
 protected:
     void SetUp() override {

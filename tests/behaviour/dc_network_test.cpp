@@ -741,6 +741,20 @@ TEST_F(DcNetwork, HostSwitchesAlreadyOnAreNeverToggled) {
     EXPECT_EQ(state("host_switches_synced"), 1);
 }
 
+// The last frame before all five read on may come with a clock the host cannot give; the
+// marker of the frame served keeps the last good one, for it is never written again.
+TEST_F(DcNetwork, TheSynchronisedFrameMarkerKeepsAClockTheHostCanGive) {
+    set("tick18", 40);
+    frames(1);
+    for (const char* s : {"host_battery_master", "host_electrical_master", "host_instrument_power",
+                          "host_generator_1", "host_generator_2"})
+        set(s, 1);
+    set("tick18", std::numeric_limits<double>::infinity());
+    frames(1);
+    EXPECT_EQ(state("host_switches_synced"), 1);
+    EXPECT_TRUE(std::isfinite(state("host_sync_tick")));
+}
+
 TEST_F(DcNetwork, TheModuleNeverSwitchesAHostSwitchOff) {
     master(0);
     set_state("tadg_switch", 0);

@@ -297,6 +297,10 @@ TEST_F(ExteriorLights, NanLightsAndCabinLightSendNothingWithoutDcPower) {
     set(tok::tick18, nan);
     frames(1);
     EXPECT_TRUE(light_keys().empty());
+    EXPECT_EQ(state("cabin_light_value"), 0) << "the last good value stays";
+    host_.set_expression(light_cabin, std::numeric_limits<double>::infinity());
+    frames(1);
+    EXPECT_EQ(state("cabin_light_value"), 0);
 }
 
 // Both windshield heat levers show the one switch; WING FLOOD keeps to itself.

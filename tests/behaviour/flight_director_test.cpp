@@ -171,17 +171,20 @@ TEST_F(FlightDirector, GlideCommandByRadioAltitude) {
 }
 
 // Samples written near the largest double: their mean, and the pitch command taken from it
-// below 200 m, stay numbers.
-TEST_F(FlightDirector, SamplesNearTheLargestDoubleKeepTheMeanFinite) {
+// below 200 m, stay numbers; so does the pitch command of a trim written at the limit.
+TEST_F(FlightDirector, ValuesNearTheLargestDoubleKeepTheCommandsFinite) {
     const double big = std::numeric_limits<double>::max();
     for (double sign : {1.0, -1.0}) {
         SCOPED_TRACE(sign);
         for (const char* s : {"fd_vs_sample_240", "fd_vs_sample_220", "fd_vs_sample_202"}) set_state(s, sign * big);
+        set_state("fd_pitch_trim", sign * big);
         set("vertical_speed", 0.0);
         set("radio_altitude", 100.0);
         frames(1);
-        EXPECT_DOUBLE_EQ(state("fd_vs_sample_mean"), sign * big);
+        EXPECT_TRUE(std::isfinite(state("fd_vs_sample_mean")));
+        EXPECT_NEAR(state("fd_vs_sample_mean") / big, sign, 1e-12);
         EXPECT_TRUE(std::isfinite(state("fd_glide_pitch_command")));
+        EXPECT_TRUE(std::isfinite(state("fd_pitch_command")));
     }
 }
 

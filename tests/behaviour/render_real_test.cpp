@@ -118,6 +118,66 @@ TEST_F(RealGauges, TheTatNeedlePointsAtItsTablePoints) {
     }
 }
 
+// The HSI's compass card turns about the dial's centre: what it shows at heading 0, turned a
+// quarter counter-clockwise about that point, is what it shows at heading 90 (N goes to
+// the left, E comes under the lubber line). A texture turned about any other point misses.
+// The host gives a nose-up pitch as a negative number: the sphere's horizon goes down and
+// the attitude indicator shows more sky.
+TEST_F(RealGauges, NoseUpShowsMoreSky) {
+    place("fdadi_kt7m");
+    const auto sky = [&](double pitch) {
+        set("pitch_attitude", pitch);  // the gyro, running, settles on the host's pitch
+        for (int second = 0; second < 20; ++second) {
+            set_state("tadg_running", 1);
+            frames(18);
+        }
+        const Image image = draw("fdadi_kt7m");
+        int blue = 0;
+        for (std::uint32_t px : image.argb) {
+            const int r = (px >> 16) & 0xFF, b = px & 0xFF;
+            if (b > r + 60) ++blue;
+        }
+        return blue;
+    };
+    const int level = sky(0), nose_up = sky(-10), nose_down = sky(10);
+    EXPECT_GT(nose_up, level);
+    EXPECT_LT(nose_down, level);
+}
+
+TEST_F(RealGauges, TheHsiCardTurnsAboutTheDialCentre) {
+    place("hsi_kt7m");
+    constexpr int cx = 171, cy = 157;              // the dial's centre
+    constexpr double inner = 60, outer = 95;       // the card's marks and figures
+    constexpr int clear_of_pointers = 16;          // the course arrow and the bug stand on the vertical
+    const auto card_image = [&](double heading) {
+        set_state("hsi_card_heading", heading);    // unpowered, the HSI keeps what it was given
+        frames(1);
+        EXPECT_EQ(state("hsi_card_heading"), heading);
+        return draw("hsi_kt7m");
+    };
+    const Image north = card_image(0), east = card_image(90);
+    const auto bright_near = [&](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (bright(east.at(x + dx, y + dy))) return true;
+        return false;
+    };
+    int marks = 0, found = 0;
+    for (int y = 0; y < north.height; ++y) {
+        for (int x = 0; x < north.width; ++x) {
+            const double r = std::hypot(x - cx, y - cy);
+            if (r < inner || r > outer || !bright(north.at(x, y))) continue;
+            // A quarter turn counter-clockwise on the screen: (dx, dy) -> (dy, -dx).
+            const int tx = cx + (y - cy), ty = cy - (x - cx);
+            if (std::abs(tx - cx) <= clear_of_pointers) continue;
+            ++marks;
+            if (bright_near(tx, ty)) ++found;
+        }
+    }
+    ASSERT_GT(marks, 200) << "no card marks seen";
+    EXPECT_GT(found, marks * 9 / 10) << found << " of " << marks << " card pixels where the turned card puts them";
+}
+
 TEST_F(RealGauges, NightLightingSwapsTheDial) {
     place("tat_kt7m");
     frames(1);
@@ -127,6 +187,25 @@ TEST_F(RealGauges, NightLightingSwapsTheDial) {
     EXPECT_TRUE(instance("tat_kt7m")->drawn(2)->drawn);
     const Image night = draw("tat_kt7m");
     EXPECT_NE(day.argb, night.argb) << "the night dial covers the day one";
+}
+
+// The failures panel's numbers are stored in one colour for text and box: the box is left
+// clear, so the digits show in that colour over the panel's own dark window.
+TEST_F(RealGauges, ANumberInItsBoxColourStillReads) {
+    constexpr int first_number = 26, box_w = 54, box_h = 26;
+    constexpr std::uint32_t number_colour = 0xFF00FFFF;  // cyan, as ARGB
+    place("failures_kt7m");
+    frames(2);
+    const kt7m::Element* e = instance("failures_kt7m")->element(first_number);
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(e->tail.string.fg, e->tail.string.bg);
+    const Image image = draw("failures_kt7m");
+    int text = 0, other = 0;
+    for (int y = e->header.y; y < e->header.y + box_h; ++y)
+        for (int x = e->header.x; x < e->header.x + box_w; ++x)
+            (image.at(x, y) == number_colour ? text : other) += 1;
+    EXPECT_GT(text, 10) << "the digits are drawn";
+    EXPECT_GT(other, text) << "the box is not filled with the text's colour";
 }
 
 TEST_F(RealGauges, GoldenImagesOfWholeGauges) {

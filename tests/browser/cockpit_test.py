@@ -22,7 +22,7 @@ import urllib.parse
 import urllib.request
 
 SKIP = 77
-TIMEOUT = 20.0  # seconds for anything the cockpit does in real time
+TIMEOUT = 60.0  # seconds for anything the cockpit does in real time (sanitizers, a busy machine)
 
 try:
     from selenium import webdriver

@@ -244,59 +244,6 @@ void hand_draw(cairo_t* cr, const Job& j) {
     }
 }
 
-// ---- ring: a turning scale drawn as a sprite texture ----------------------------------------
-//   ring cx= cy= (the texture's turning centre) r= (the numbers' radius) from= to= step=
-//   every= (a number every so many steps) deg= (degrees a unit, clockwise) zero= (the angle
-//   of `from`, clockwise from +x) div= fmt= textsize= : a dark band with marks and numbers,
-//   the rest transparent.
-
-double ring_outer(double r, double size) { return r + size * 0.6 + 3.5; }
-
-Size ring_size(const Job& j) {
-    const double cx = j.desc->number("cx", 80), cy = j.desc->number("cy", 80), r = j.desc->number("r", 40);
-    const double band = ring_outer(r, j.desc->number("textsize", 7)) - r + 1;
-    return key_size(*j.desc, {static_cast<int>(std::ceil(cx + r + band)), static_cast<int>(std::ceil(cy + r + band))});
-}
-
-void ring_draw(cairo_t* cr, const Job& j) {
-    const Description& d = *j.desc;
-    const double cx = d.number("cx", 80), cy = d.number("cy", 80), r = d.number("r", 40);
-    const double size = d.number("textsize", 7), from = d.number("from", 0), to = d.number("to", 10);
-    const double step = std::max(1e-6, d.number("step", 1)), per = d.number("deg", 10), zero = d.number("zero", 0);
-    const double div = d.number("div", 1);
-    const int every = std::max(1, static_cast<int>(d.number("every", 1)));
-    const std::string fmt = d.key("fmt", "%g");
-    const Palette& p = *j.palette;
-    const double outer = ring_outer(r, size), inner = r - size * 0.6 - 1;
-    set_colour(cr, colour_key(j, "back", {0.09, 0.09, 0.10}));
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    cairo_arc(cr, cx, cy, outer, 0, 2 * pi);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, cx, cy, std::max(inner, 0.0), 0, 2 * pi);
-    cairo_fill(cr);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    const Colour c = colour_key(j, "colour", p.night ? p.dial_mark : Colour{0.96, 0.96, 0.93});
-    set_colour(cr, c);
-    const int count = static_cast<int>(std::floor((to - from) / step + 1e-6));
-    for (int k = 0; k <= count; ++k) {
-        const double v = from + k * step;
-        const double a = (zero + (v - from) * per) * deg;
-        const bool major = k % every == 0;
-        cairo_set_line_width(cr, major ? 1.4 : 0.9);
-        cairo_move_to(cr, cx + std::cos(a) * (outer - 1), cy + std::sin(a) * (outer - 1));
-        cairo_line_to(cr, cx + std::cos(a) * (outer - (major ? 3 : 2)), cy + std::sin(a) * (outer - (major ? 3 : 2)));
-        cairo_stroke(cr);
-        if (!major) continue;
-        char buf[32];
-        std::snprintf(buf, sizeof buf, fmt.c_str(), v / div);
-        cairo_save(cr);
-        cairo_translate(cr, cx + std::cos(a) * r, cy + std::sin(a) * r);
-        cairo_rotate(cr, a + pi / 2);
-        text(cr, buf, 0, -size * 0.5, size, c, 'c');
-        cairo_restore(cr);
-    }
-}
-
 // ---- warning: a warning light's lit legend ---------------------------------------------------
 //   warning text="HYD. LEVEL" sub="PUSH TO CUT OFF" colour=red|amber [frame: a lens
 //   inside a frame picture, no rim of its own]
@@ -402,7 +349,6 @@ const Role roles_c[] = {
     {"warning", warning_size, warning_draw},
     {"faceplate", panel_size, panel_draw},
     {"slender", hand_size, hand_draw},
-    {"ring", ring_size, ring_draw},
 };
 const bool roles_c_registered = register_roles(roles_c);
 
