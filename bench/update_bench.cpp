@@ -127,6 +127,7 @@ int plain_run(std::string_view mode, const char* count_text) {
         return 1;
     }
     panelhost::Panel& panel = *cockpit.panel;
+    if (mode == "--hours") std::printf("hour  resident KiB  allocations in updates\n");  // stdout's buffer
     const std::uint64_t before = allocations.load();
     if (mode == "--updates") {
         for (std::uint64_t i = 0; i < count; ++i) panel.update();
@@ -135,7 +136,6 @@ int plain_run(std::string_view mode, const char* count_text) {
         return 0;
     }
     constexpr std::uint64_t updates_per_hour = 3600ull * panelhost::updates_per_second;
-    std::printf("hour  resident KiB  allocations in updates\n");
     std::uint64_t by_sampling = 0;  // reading /proc and printing allocate; the updates must not
     for (std::uint64_t h = 1; h <= count; ++h) {
         for (std::uint64_t i = 0; i < updates_per_hour; ++i) panel.update();

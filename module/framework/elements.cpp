@@ -89,35 +89,27 @@ void Gauge::walk_tree() const {
     complete_ = true;
 }
 
+// One position more, from the list that holds the next element in tree order: none when
+// the list is empty (the chain ends), the whole tree when it holds more than one.
+bool Gauge::extend(Element** next) const {
+    if (!next || !next[0]) {
+        complete_ = true;
+        return false;
+    }
+    if (next[1]) {
+        walk_tree();
+        return false;
+    }
+    at_[reached_++] = next[0];
+    return true;
+}
+
 Element* Gauge::reach(int position) const {
-    if (position < 0 || position >= max_chain || complete_) return nullptr;
-    if (reached_ == 0) {
-        Element** list = record_ ? record_->element_list : nullptr;
-        if (!list || !list[0]) {
-            complete_ = true;
-            return nullptr;
-        }
-        if (list[1]) {
-            walk_tree();
-            return position < reached_ ? at_[position] : nullptr;
-        }
-        at_[0] = list[0];
-        reached_ = 1;
-    }
+    if (position < 0 || position >= max_chain) return nullptr;
+    bool more = !complete_ && (reached_ > 0 || extend(record_ ? record_->element_list : nullptr));
     // Down the chain from the last element reached: position k+1 is the only child of k.
-    while (reached_ <= position) {
-        Element** kids = at_[reached_ - 1]->header.children;
-        if (!kids || !kids[0]) {
-            complete_ = true;
-            return nullptr;
-        }
-        if (kids[1]) {
-            walk_tree();
-            return position < reached_ ? at_[position] : nullptr;
-        }
-        at_[reached_++] = kids[0];
-    }
-    return at_[position];
+    while (more && reached_ <= position) more = extend(at_[reached_ - 1]->header.children);
+    return position < reached_ ? at_[position] : nullptr;
 }
 
 int Gauge::size() const {

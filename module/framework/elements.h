@@ -329,6 +329,7 @@ public:
 
 private:
     Element* reach(int position) const;
+    bool extend(Element** next) const;
     void walk_tree() const;
 
     GaugeRecord* record_;
