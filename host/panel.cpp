@@ -42,19 +42,19 @@ std::string module_key(std::string_view name) {
 
 kt7m::Element* Instance::element(int position) {
     if (position < 0 || position >= size()) return nullptr;
-    return elements_[static_cast<std::size_t>(position)].get();
+    return &elements_[static_cast<std::size_t>(position)].element;
 }
 
 bool Instance::hidden(int position) const {
     if (position < 0 || position >= size()) return false;
-    return (elements_[static_cast<std::size_t>(position)]->header.flags & kt7m::hidden_bit) != 0;
+    return (elements_[static_cast<std::size_t>(position)].element.header.flags & kt7m::hidden_bit) != 0;
 }
 
 const DrawnElement* Instance::drawn(int position) const {
     if (position < 0 || position >= static_cast<int>(drawn_.size())) return nullptr;
     const auto k = static_cast<std::size_t>(position);
     DrawnElement& d = drawn_[k];
-    if (passive_[k]) d.drawn = passes_ > 0 && (elements_[k]->header.flags & kt7m::hidden_bit) == 0;
+    if (passive_[k]) d.drawn = passes_ > 0 && (elements_[k].element.header.flags & kt7m::hidden_bit) == 0;
     return &d;
 }
 
@@ -88,13 +88,25 @@ Instance* Panel::place(std::string_view gauge, std::uint32_t window, int x, int 
 
     // The instance's own copy of the tree: every element (only the bytes its kind has),
     // child lists of the same shape, each element pointing back at the record copy and
-    // each text element writing into a buffer of the instance.
-    auto copy = [&inst](auto& self, const kt7m::Element* src, int depth) -> kt7m::Element* {
-        if (!src || inst.elements_.size() >= max_elements || depth > max_depth) return nullptr;
-        auto e = std::make_unique<kt7m::Element>();
-        std::memcpy(static_cast<void*>(e.get()), src, kt7m::element_size(src->header.kind));
-        kt7m::Element* element = e.get();
-        inst.elements_.push_back(std::move(e));
+    // each text element writing into a buffer of the instance. The tree is counted first,
+    // under the same bounds, so that the copy fills one block.
+    auto count = [](auto& self, const kt7m::Element* src, int depth, std::size_t& made) -> bool {
+        if (!src || made >= max_elements || depth > max_depth) return false;
+        ++made;
+        if (kt7m::Element* const* kids = src->header.children)
+            for (std::size_t i = 0; i < max_elements && kids[i]; ++i)
+                if (!self(self, kids[i], depth + 1, made)) break;
+        return true;
+    };
+    std::size_t total = 0;
+    if (source->element_list && source->element_list[0]) count(count, source->element_list[0], 0, total);
+    inst.elements_.resize(total);
+    std::size_t made = 0;
+    auto copy = [&inst, &made](auto& self, const kt7m::Element* src, int depth) -> kt7m::Element* {
+        if (!src || made >= inst.elements_.size() || depth > max_depth) return nullptr;
+        Instance::Node& node = inst.elements_[made++];
+        kt7m::Element* element = &node.element;
+        std::memcpy(static_cast<void*>(element), src, kt7m::element_size(src->header.kind));
         element->header.gauge = &inst.record_;
         element->header.children = nullptr;
         if (element->header.kind == kt7m::ElementKind::string) {
@@ -106,17 +118,19 @@ Instance* Panel::place(std::string_view gauge, std::uint32_t window, int x, int 
         if (kt7m::Element* const* kids = src->header.children) {
             std::size_t n = 0;
             while (n < max_elements && kids[n]) ++n;
-            auto list = std::make_unique<kt7m::Element*[]>(n + 1);
-            kt7m::Element** out = list.get();
-            inst.child_lists_.push_back(std::move(list));
+            kt7m::Element** out = node.one_child;
+            if (n > 1) {
+                inst.child_lists_.push_back(std::make_unique<kt7m::Element*[]>(n + 1));
+                out = inst.child_lists_.back().get();
+            }
             element->header.children = out;
-            std::size_t made = 0;
+            std::size_t listed = 0;
             for (std::size_t i = 0; i < n; ++i) {
                 kt7m::Element* child = self(self, kids[i], depth + 1);
                 if (!child) break;  // out of room: the list ends here
-                out[made++] = child;
+                out[listed++] = child;
             }
-            out[made] = nullptr;
+            out[listed] = nullptr;
         }
         return element;
     };
@@ -132,12 +146,12 @@ Instance* Panel::place(std::string_view gauge, std::uint32_t window, int x, int 
     inst.table_angles_.resize(inst.elements_.size());
     inst.passive_.assign(inst.elements_.size(), true);
     for (std::size_t k = 0; k < inst.elements_.size(); ++k) {
-        const kt7m::Element& e = *inst.elements_[k];
+        const kt7m::Element& e = inst.elements_[k].element;
         if (e.header.kind == kt7m::ElementKind::string) inst.drawn_[k].text.reserve(e.tail.string.text_capacity);
         if (e.header.kind == kt7m::ElementKind::needle)
             inst.table_angles_[k] = table_angles(e.tail.needle, e.header.x, e.header.y);
         Instance::Asked asked;
-        asked.element = inst.elements_[k].get();
+        asked.element = &inst.elements_[k].element;
         asked.drawn = &inst.drawn_[k];  // neither list changes size after this
         asked.angles = &inst.table_angles_[k];
         for (int i = 0; i < 3; ++i)

@@ -77,7 +77,14 @@ private:
     };
     std::string name_;
     kt7m::GaugeRecord record_{};
-    std::vector<std::unique_ptr<kt7m::Element>> elements_;       // tree order
+    // The instance's elements in tree order, in one block, each with room for a child list
+    // of one: a gauge's walk down its chain stays in neighbouring memory. A list of more
+    // children (the fan of the test gauge) has an allocation of its own.
+    struct Node {
+        kt7m::Element element;
+        kt7m::Element* one_child[2];
+    };
+    std::vector<Node> elements_;
     std::vector<std::unique_ptr<kt7m::Element*[]>> child_lists_;
     std::vector<std::unique_ptr<char[]>> texts_;
     kt7m::Element* element_list_[2] = {nullptr, nullptr};
