@@ -145,26 +145,28 @@ Instance* Panel::place(std::string_view gauge, std::uint32_t window, int x, int 
     inst.drawn_.resize(inst.elements_.size());
     inst.table_angles_.resize(inst.elements_.size());
     inst.passive_.assign(inst.elements_.size(), true);
+    std::vector<Instance::Asked> asked;
     for (std::size_t k = 0; k < inst.elements_.size(); ++k) {
         const kt7m::Element& e = inst.elements_[k].element;
         if (e.header.kind == kt7m::ElementKind::string) inst.drawn_[k].text.reserve(e.tail.string.text_capacity);
         if (e.header.kind == kt7m::ElementKind::needle)
             inst.table_angles_[k] = table_angles(e.tail.needle, e.header.x, e.header.y);
-        Instance::Asked asked;
-        asked.element = &inst.elements_[k].element;
-        asked.drawn = &inst.drawn_[k];  // neither list changes size after this
-        asked.angles = &inst.table_angles_[k];
+        Instance::Asked entry;
+        entry.element = &inst.elements_[k].element;
+        entry.drawn = &inst.drawn_[k];  // neither list changes size after this
+        entry.angles = &inst.table_angles_[k];
         for (int i = 0; i < 3; ++i)
-            if (e.header.sources[i] != 0 || e.header.callbacks[i]) asked.axes |= static_cast<std::uint8_t>(1u << i);
+            if (e.header.sources[i] != 0 || e.header.callbacks[i]) entry.axes |= static_cast<std::uint8_t>(1u << i);
         // A needle with nothing to ask still turns to where value 0 puts it.
-        const bool asks = asked.axes != 0 || e.header.kind == kt7m::ElementKind::string ||
+        const bool asks = entry.axes != 0 || e.header.kind == kt7m::ElementKind::string ||
                           e.header.kind == kt7m::ElementKind::needle;
         if (!asks) continue;
         inst.passive_[k] = false;
-        inst.asked_.push_back(asked);
+        asked.push_back(entry);
     }
 
     instances_.push_back(std::move(owned));
+    asked_.insert(asked_.end(), asked.begin(), asked.end());
     // The install datum is the module handle on the simulator; here there is none to give.
     if (inst.record_.callback) inst.record_.callback(&inst.record_, kt7m::service::install, 0);
     host_.process();
@@ -217,10 +219,8 @@ void Panel::update() {
     }
     host_.process();
     host_.step(1.0 / updates_per_second);
-    for (auto& inst : instances_) {
-        ++inst->passes_;
-        if (!inst->asked_.empty()) draw(*inst);
-    }
+    for (auto& inst : instances_) ++inst->passes_;
+    draw();
 
     // Time moves after the update, so the first update sees what a script set. The two
     // clocks count updates since someone else last set them: 18 updates make exactly one
@@ -261,8 +261,8 @@ void Panel::run(int updates) {
     for (int i = 0; i < updates; ++i) update();
 }
 
-void Panel::draw(Instance& inst) {
-    for (Instance::Asked& a : inst.asked_) {
+void Panel::draw() {
+    for (Instance::Asked& a : asked_) {
         kt7m::Element* e = a.element;
         DrawnElement& d = *a.drawn;
         if (e->header.flags & kt7m::hidden_bit) {

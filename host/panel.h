@@ -90,7 +90,6 @@ private:
     kt7m::Element* element_list_[2] = {nullptr, nullptr};
     mutable std::vector<DrawnElement> drawn_;
     std::vector<std::vector<double>> table_angles_;  // per position: a needle's unwrapped table
-    std::vector<Asked> asked_;          // in chain order
     std::vector<bool> passive_;         // per position: nothing to ask for
     std::uint64_t passes_ = 0;
     std::uint32_t window_ = 0;
@@ -178,11 +177,14 @@ private:
     };
     const kt7m::MouseArea* find_area(Instance& instance, int x, int y, kt7m::word button_flag, int& index) const;
     void call_handler(const kt7m::MouseArea& area, int x, int y, kt7m::word flags, ClickResult& result);
-    void draw(Instance& instance);
+    void draw();
     void advance(Clock& clock, std::uint32_t token);
     ModuleFile& module_;
     HostModel& host_;
     std::vector<std::unique_ptr<Instance>> instances_;
+    // What the drawing pass asks, for every instance in placing order and each in chain
+    // order, in one list: the pass runs through neighbouring memory.
+    std::vector<Instance::Asked> asked_;
     std::uint64_t updates_ = 0;
     Clock elapsed_clock_;
     Clock sim_clock_;
