@@ -299,6 +299,10 @@ public:
         }
     }
 
+    // A view belongs to its callback; it is passed by reference, never copied.
+    Gauge(const Gauge&) = delete;
+    Gauge& operator=(const Gauge&) = delete;
+
     // The number of chain positions (this walks the whole chain).
     int size() const;
     GaugeRecord* record() const { return record_; }
