@@ -11,6 +11,8 @@ class HostModel;
 
 inline constexpr const char adf1_frequency_expression[] = "(A:Adf active frequency:1,Kilohertz)";
 inline constexpr const char adf2_frequency_expression[] = "(A:Adf active frequency:2,Kilohertz)";
+// The second ADF's bearing to its station, relative to the heading, in radians.
+inline constexpr const char adf_radial_2_expression[] = "(A:ADF Radial:2,radians)";
 
 // The ADF band, in kHz, and its first frequency.
 inline constexpr double adf_lowest_khz = 100.0;

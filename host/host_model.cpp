@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "catalog.h"
+#include "flight_model.h"
+#include "nav_world.h"
 #include "framework/numeric.h"
 #include "reactions.h"
 #include "tokens.h"
@@ -67,6 +69,25 @@ void load_fuel(HostModel& host) {
     host.set(tok::fuel_weight_per_gallon, jet_fuel_lb_per_gallon);
 }
 
+// The aircraft as it loads: parked at the threshold (the flight model puts it there), gear
+// down and locked, parking brake set, doors closed, engines stopped and cold, the air of
+// the ISA at the field's elevation and the altimeters at 1013 hPa.
+constexpr double standard_setting_mbar = 1013.25;
+constexpr double standard_setting_inhg = 29.92;
+constexpr double full_handle = 16383.0;
+
+void load_parked(HostModel& host) {
+    for (std::uint32_t t : {tok::gear_handle_position, tok::gear_centre_position, tok::gear_left_position,
+                            tok::gear_right_position, tok::parking_brake_position})
+        host.set(t, full_handle);
+    host.set(tok::main_door_open, 0.0);
+    host.set(tok::baro_setting_mbar, standard_setting_mbar);
+    host.set(tok::baro_setting_inhg, standard_setting_inhg);
+    const double ambient_rankine = isa::at(nav::field_elevation_ft * 0.3048).temperature_k * 1.8;
+    for (std::uint32_t t : {tok::eng1_oil_temperature, tok::eng2_oil_temperature, tok::eng1_egt, tok::eng2_egt})
+        host.set(t, ambient_rankine);
+}
+
 }  // namespace
 
 HostModel::HostModel(std::size_t key_capacity, std::size_t window_capacity) {
@@ -80,8 +101,9 @@ HostModel::HostModel(std::size_t key_capacity, std::size_t window_capacity) {
     update_log_.windows.reserve(update_window_capacity);
     queue_.reserve(max_events_per_process);
     word_token_ = word_tokens();
-    install_default_reactions(*this);
     load_fuel(*this);
+    load_parked(*this);
+    install_default_reactions(*this);
 }
 
 // ---- Host variables ------------------------------------------------------------------------
@@ -112,6 +134,24 @@ void HostModel::set(std::uint32_t token, double value) {
         tokens_[token] = bits;
     else
         other_tokens_[token] = bits;
+}
+
+// A cell of the flat array, or a node of the map for the few tokens past it: neither moves
+// while the model lives.
+HostCell HostModel::cell(std::uint32_t token) {
+    std::uint64_t* bits = token < token_table_size ? &tokens_[token] : &other_tokens_[token];
+    return HostCell(bits, is_word(token));
+}
+
+double HostCell::get() const {
+    if (!bits_) return 0.0;
+    if (word_) return static_cast<double>(static_cast<std::uint32_t>(*bits_ & 0xFFFFFFFFu));
+    return std::bit_cast<double>(*bits_);
+}
+
+void HostCell::set(double value) const {
+    if (!bits_) return;
+    *bits_ = word_ ? static_cast<std::uint64_t>(kt7m::to_int<std::uint32_t>(value)) : std::bit_cast<std::uint64_t>(value);
 }
 
 // ---- Named variables -----------------------------------------------------------------------

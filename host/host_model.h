@@ -20,6 +20,68 @@
 
 namespace panelhost {
 
+// A host variable held by a model that reads or writes it every update: the model keeps
+// the cell rather than looking the token up each time. The cell stays valid for the life
+// of the HostModel that gave it.
+class HostCell {
+public:
+    HostCell() = default;
+    HostCell(std::uint64_t* bits, bool word) : bits_(bits), word_(word) {}
+    double get() const;
+    void set(double value) const;  // writes the variable, not the cell
+    std::uint64_t bits() const { return bits_ ? *bits_ : 0; }
+    explicit operator bool() const { return bits_ != nullptr; }
+
+private:
+    std::uint64_t* bits_ = nullptr;
+    bool word_ = false;
+};
+
+// A host variable a model writes every update and gives up to whoever else writes it: a
+// value written by a script stands from then on, and the model keeps its own state.
+class ModelCell {
+public:
+    ModelCell() = default;
+    explicit ModelCell(HostCell cell) : cell_(cell), written_(cell.bits()) {}
+    void put(double value) {
+        if (released_) return;
+        if (cell_.bits() != written_) {
+            released_ = true;
+            return;
+        }
+        cell_.set(value);
+        written_ = cell_.bits();
+    }
+    double get() const { return cell_.get(); }
+    bool released() const { return released_; }
+
+private:
+    HostCell cell_;
+    std::uint64_t written_ = 0;
+    bool released_ = false;
+};
+
+// The ground under the aircraft: elevation in feet by distance in nautical miles from the
+// runway threshold along the runway's extended centreline (positive on the approach side),
+// straight between the points and held beyond the ends. Empty: flat, at the field's
+// elevation. A script loads a profile with `terrain`.
+struct TerrainProfile {
+    static constexpr std::size_t max_points = 32;
+    struct Point {
+        double distance_nm, elevation_ft;
+    };
+    Point points[max_points] = {};
+    std::size_t count = 0;
+};
+
+// Where a script puts the aircraft in flight: on the extended centreline of the runway,
+// this far out (nautical miles, positive on the approach side), at this height above mean
+// sea level (feet), indicated airspeed (knots) and heading (degrees), wings level and in
+// level flight. The flight model takes it on its next update.
+struct Placement {
+    double distance_nm = 0.0, height_ft = 0.0, ias_kt = 0.0, heading_deg = 0.0;
+};
+
 struct KeyEventSent {
     std::uint32_t id;
     std::uint32_t value;
@@ -92,6 +154,8 @@ public:
     }
     void set(std::uint32_t token, double value);
     bool is_word(std::uint32_t token) const;
+    // The variable's cell, made (at 0) when it does not exist yet.
+    HostCell cell(std::uint32_t token);
     // Fills a token record as the read_host_variable service does.
     void read_into(kt7m::TokenRecord& record) const {
         const std::uint64_t bits = record.token < token_table_size ? tokens_[record.token] : other_bits(record.token);
@@ -99,6 +163,18 @@ public:
     }
     // The value an element's source shows: the variable, or its integer for word tokens.
     double source_value(std::uint32_t token) const { return get(token); }
+
+    // ---- The terrain the flight model flies over.
+    const TerrainProfile& terrain() const { return terrain_; }
+    void set_terrain(const TerrainProfile& profile) { terrain_ = profile; }
+    void request_placement(const Placement& p) { placement_ = p, placement_pending_ = true; }
+    // The placement asked for since the last call, if any.
+    bool take_placement(Placement& out) {
+        if (!placement_pending_) return false;
+        out = placement_;
+        placement_pending_ = false;
+        return true;
+    }
 
     // ---- Named variables: registered on first use; unset ones read 0.
     std::uint32_t register_named(std::string_view name);
@@ -225,6 +301,9 @@ private:
     EventLog update_log_;
     bool passive_ = false;
     std::uint64_t keys_total_ = 0;
+    TerrainProfile terrain_;
+    Placement placement_;
+    bool placement_pending_ = false;
 };
 
 // The service table handed to modules. Its functions act on the model made current with

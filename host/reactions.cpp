@@ -7,6 +7,9 @@
 #include "engine_model.h"
 #include "flap_detents.h"
 #include "gear_model.h"
+#include "host_autopilot.h"
+#include "flight_model.h"
+#include "host_mechanisms.h"
 #include "host_model.h"
 #include "radio_tuning.h"
 #include "tokens.h"
@@ -72,13 +75,6 @@ constexpr Reaction follow_named(std::uint32_t key, const char* name) {
 // see it as the named value "compass_shown".
 constexpr const char compass_shown[] = "compass_shown";
 
-// The references of the host's autopilot holds, as the module last set them: heading
-// (degrees), altitude (feet) and vertical speed (feet per minute). The holds do not fly
-// the aircraft; scripts read what the module asked for as these named values.
-constexpr const char heading_reference[] = "autopilot_heading_reference";
-constexpr const char altitude_reference[] = "autopilot_altitude_reference";
-constexpr const char vs_reference[] = "autopilot_vs_reference";
-
 // Host control units: a full lever is 16384, a full handle 16383.
 constexpr double full_lever = 16384.0;
 constexpr double full_handle = 16383.0;
@@ -109,13 +105,7 @@ constexpr Reaction reactions[] = {
 
     // Flight controls, spoilers, brakes, gear and flaps handles.
     assign(key::spoilers_off, tok::spoilers_handle_position, 0),
-    assign(key::spoilers_off, tok::spoiler_left_position, 0),
-    assign(key::spoilers_off, tok::spoiler_right_position, 0),
     assign(key::spoilers_on, tok::spoilers_handle_position, full_handle),
-    assign(key::spoilers_on, tok::spoiler_left_position, full_handle),
-    assign(key::spoilers_on, tok::spoiler_right_position, full_handle),
-    follow(key::spoilers_set, tok::spoiler_left_position),
-    follow(key::spoilers_set, tok::spoiler_right_position),
     assign(key::rudder_center, tok::rudder_position, 0),
     assign(key::aileron_center, tok::aileron_position, 0),
     follow(key::aileron_set, tok::aileron_position),
@@ -125,8 +115,6 @@ constexpr Reaction reactions[] = {
     toggle(key::brake_lock_toggle, tok::parking_brake_position, full_handle),
     assign(key::gear_up, tok::gear_handle_position, 0),
     assign(key::gear_down, tok::gear_handle_position, full_handle),
-    toggle(key::host_hydraulic_toggle, tok::host_hydraulic_pressure),
-    toggle(key::main_door_toggle, tok::main_door_open),
 
     // Engine controls.
     follow(key::throttle1_set, tok::throttle_axis_1),
@@ -272,8 +260,9 @@ void install_default_reactions(HostModel& host) {
     install_adf_transponder_tuning(host);
     install_engine_model(host);
     install_gear_model(host);
-    install_flap_detents(host);
     install_brakes(host);
+    install_host_mechanisms(host);
+    install_flight_model(host);
 }
 
 }  // namespace panelhost

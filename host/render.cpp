@@ -9,8 +9,13 @@
 #include <fstream>
 #include <map>
 #include <numbers>
+#include <span>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "element_geometry.h"
+#include "pixel_ops.h"
 
 namespace panelhost {
 namespace {
@@ -33,6 +38,9 @@ constexpr kt7m::word align_middle = 0x4;
 // Fonts are measured at this size and scaled: extents grow linearly with the size.
 constexpr double measure_size = 100.0;
 constexpr double max_text_px = 1000.0;
+// How a gauge drawn at its own size is made smaller into the window: as its pictures were
+// when each was scaled on its own.
+constexpr cairo_filter_t reduced_gauge_filter = CAIRO_FILTER_BILINEAR;
 
 double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
@@ -84,6 +92,52 @@ Image blank(int width, int height) {
     return image;
 }
 
+constexpr std::uint32_t transparent = 0;
+
+// A gauge drawn at one window pixel per gauge pixel from a whole-pixel corner: its
+// pictures placed on whole pixels are copied, not composited.
+bool on_whole_pixels(const GaugeRect& r) {
+    return r.scale_x == 1.0 && r.scale_y == 1.0 && std::floor(r.x) == r.x && std::floor(r.y) == r.y &&
+           std::fabs(r.x) < max_hand_coordinate && std::fabs(r.y) < max_hand_coordinate;
+}
+
+// The picture being drawn: Cairo's context on it, its pixels for what is copied by hand,
+// and the box being redrawn (inside the picture).
+struct Canvas {
+    cairo_t* cr;
+    PixelTarget pixels;
+    PixelBox box;
+};
+
+// Cairo's surface and context on an image's pixels, for as long as one drawing lasts.
+class Drawing {
+public:
+    explicit Drawing(Image& image) : surface_(surface_for(image)), cr_(cairo_create(surface_)) {
+        canvas_ = {cr_, {image.argb.data(), image.width}, placed_box(0, 0, image.width, image.height)};
+    }
+    ~Drawing() {
+        cairo_destroy(cr_);
+        cairo_surface_flush(surface_);
+        cairo_surface_mark_dirty(surface_);  // pixels were also written by hand
+        cairo_surface_destroy(surface_);
+    }
+    Drawing(const Drawing&) = delete;
+    Drawing& operator=(const Drawing&) = delete;
+    // The whole picture, or the given box of it.
+    Canvas& canvas() { return canvas_; }
+    cairo_surface_t* surface() { return surface_; }
+    Canvas& canvas(const PixelBox& box) {
+        canvas_.box = box;
+        return canvas_;
+    }
+
+private:
+    cairo_surface_t* surface_;
+    cairo_t* cr_;
+    Canvas canvas_{};
+};
+
+
 }  // namespace
 
 // ---- Cairo's side ---------------------------------------------------------------------------
@@ -102,17 +156,53 @@ struct Renderer::Impl {
                 cairo_surface_destroy(s);
                 continue;
             }
-            surfaces.emplace(id, Surface{s, bitmap.width, bitmap.height});
+            const Surface surface{s, PictureView::of(bitmap.pixels.data(), bitmap.width, bitmap.height)};
+            surfaces.emplace(id, surface);
         }
+        backdrop = cairo_pixel(backdrop_rgb);
     }
     ~Impl() {
         for (auto& [id, s] : surfaces) cairo_surface_destroy(s.surface);
     }
 
+    // A picture both ways: as Cairo's source, and as pixels to copy or sample by hand.
     struct Surface {
         cairo_surface_t* surface;
-        int width, height;
+        PictureView view;
     };
+
+    // What Cairo makes of a colour, as a pixel, so that a fill by hand matches its own.
+    static std::uint32_t cairo_pixel(const double (&rgb)[3]) {
+        std::uint32_t pixel = 0;
+        cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(&pixel),
+                                                                 CAIRO_FORMAT_ARGB32, 1, 1, sizeof pixel);
+        cairo_t* cr = cairo_create(s);
+        set_rgb(cr, rgb);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(s);
+        cairo_surface_destroy(s);
+        return pixel;
+    }
+
+    // A moving image whose offset is whole pixels, copied where both its mask and its
+    // picture are opaque; false when it needs Cairo (a fraction of a pixel, or pictures
+    // with partial alpha).
+    bool copy_moving(const kt7m::Element& e, const DrawnElement& d, std::int64_t gx, std::int64_t gy,
+                     const PixelBox& box, Canvas& c) const {
+        const Surface* picture = find(e.header.bitmap);
+        const Surface* mask = find(e.tail.moving.mask);
+        if (!picture || !mask) return true;  // nothing to draw
+        if (!picture->view.binary_alpha || !mask->view.binary_alpha) return false;
+        const kt7m::MovingImageTail& m = e.tail.moving;
+        const double ox = moving_offset(d.has_value[0] ? d.values[0] : 0.0, m.min_x, m.max_x, picture->view.width - mask->view.width);
+        const double oy = moving_offset(d.has_value[1] ? d.values[1] : 0.0, m.min_y, m.max_y, picture->view.height - mask->view.height);
+        if (std::floor(ox) != ox || std::floor(oy) != oy) return false;
+        const std::int64_t mx = gx + e.header.x, my = gy + e.header.y;
+        copy_through_mask(picture->view, mx - static_cast<std::int64_t>(ox), my - static_cast<std::int64_t>(oy), mask->view,
+                          mx, my, box, c.pixels);
+        return true;
+    }
     const Surface* find(kt7m::word id) const {
         auto it = surfaces.find(id);
         return it == surfaces.end() ? nullptr : &it->second;
@@ -124,14 +214,13 @@ struct Renderer::Impl {
         cairo_paint(cr);
     }
 
-    void draw_needle(cairo_t* cr, const kt7m::Element& e, const DrawnElement& d) const {
-        const Surface* s = find(e.header.bitmap);
-        if (!s) return;
-        cairo_save(cr);
-        cairo_translate(cr, e.header.x, e.header.y);
-        cairo_rotate(cr, radians(drawable(d.angle)));
-        paint(cr, *s, -e.tail.needle.pivot_x, -e.tail.needle.pivot_y);
-        cairo_restore(cr);
+    // Where a needle's picture goes: picture pixels to gauge pixels.
+    static cairo_matrix_t needle_matrix(const kt7m::Element& e, const DrawnElement& d) {
+        cairo_matrix_t m;
+        cairo_matrix_init_translate(&m, e.header.x, e.header.y);
+        cairo_matrix_rotate(&m, radians(drawable(d.angle)));
+        cairo_matrix_translate(&m, -e.tail.needle.pivot_x, -e.tail.needle.pivot_y);
+        return m;
     }
 
     void draw_moving(cairo_t* cr, const kt7m::Element& e, const DrawnElement& d) const {
@@ -139,38 +228,42 @@ struct Renderer::Impl {
         const Surface* mask = find(e.tail.moving.mask);
         if (!picture || !mask) return;
         const kt7m::MovingImageTail& m = e.tail.moving;
-        const double ox = moving_offset(d.has_value[0] ? d.values[0] : 0.0, m.min_x, m.max_x, picture->width - mask->width);
-        const double oy = moving_offset(d.has_value[1] ? d.values[1] : 0.0, m.min_y, m.max_y, picture->height - mask->height);
+        const double ox = moving_offset(d.has_value[0] ? d.values[0] : 0.0, m.min_x, m.max_x, picture->view.width - mask->view.width);
+        const double oy = moving_offset(d.has_value[1] ? d.values[1] : 0.0, m.min_y, m.max_y, picture->view.height - mask->view.height);
         cairo_set_source_surface(cr, picture->surface, e.header.x - ox, e.header.y - oy);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
         cairo_mask_surface(cr, mask->surface, e.header.x, e.header.y);
     }
 
-    void draw_sprite(cairo_t* cr, const kt7m::Element& e, const DrawnElement& d) const {
-        const Surface* s = find(e.header.bitmap);
-        if (!s) return;
+    // Where a sprite's picture goes: picture pixels to gauge pixels; none when its texture
+    // is scaled to nothing (or to NaN), which shows nothing.
+    // The texture, scaled, has its top-left corner at the element's place. It turns about
+    // the centre point, a point of the gauge (the dial a scale ring turns on), or about its
+    // own middle when the centre is 0,0; the shifts move it along its own turned axes, a
+    // positive shift left and up: a nose-up pitch (negative from the host) lowers the
+    // sphere's horizon, a course to the right moves the deviation bar right.
+    static std::optional<cairo_matrix_t> sprite_matrix(const kt7m::Element& e, const DrawnElement& d, const Surface& s) {
         const kt7m::SpriteTail& t = e.tail.sprite;
         const auto value = [&d](int axis) { return d.has_value[axis] ? drawable(d.values[axis]) : 0.0; };
         const double sx = t.texture_scale_x, sy = t.texture_scale_y;
-        // A texture scaled to nothing (or to NaN) shows nothing; Cairo would refuse the matrix.
-        if (!std::isfinite(sx) || !std::isfinite(sy) || std::fabs(sx) < 1e-6 || std::fabs(sy) < 1e-6) return;
-        // The texture, scaled, has its top-left corner at the element's place. It turns
-        // about the centre point, a point of the gauge (the dial a scale ring turns on), or
-        // about its own middle when the centre is 0,0; the shifts move it along its own
-        // turned axes.
+        if (!std::isfinite(sx) || !std::isfinite(sy) || std::fabs(sx) < 1e-6 || std::fabs(sy) < 1e-6) return std::nullopt;
         const bool own_middle = t.centre_x == 0 && t.centre_y == 0;
-        const double px = own_middle ? e.header.x + s->width * sx / 2 : t.centre_x;
-        const double py = own_middle ? e.header.y + s->height * sy / 2 : t.centre_y;
+        const double px = own_middle ? e.header.x + s.view.width * sx / 2 : t.centre_x;
+        const double py = own_middle ? e.header.y + s.view.height * sy / 2 : t.centre_y;
+        cairo_matrix_t m;
+        cairo_matrix_init_translate(&m, px, py);
+        cairo_matrix_rotate(&m, -radians(drawable(value(2) * t.scale[2])));
+        cairo_matrix_translate(&m, -drawable(value(0) * t.scale[0]), -drawable(value(1) * t.scale[1]));
+        cairo_matrix_translate(&m, e.header.x - px, e.header.y - py);
+        cairo_matrix_scale(&m, sx, sy);
+        return m;
+    }
+
+    // A turned or scaled picture through Cairo, in the gauge's frame.
+    void paint_transformed(cairo_t* cr, const Surface& s, const cairo_matrix_t& m) const {
         cairo_save(cr);
-        cairo_translate(cr, px, py);
-        cairo_rotate(cr, -radians(drawable(value(2) * t.scale[2])));
-        // A positive shift moves the texture left and up along those axes: a nose-up pitch
-        // (negative from the host) lowers the sphere's horizon, a course to the right
-        // moves the deviation bar right.
-        cairo_translate(cr, -drawable(value(0) * t.scale[0]), -drawable(value(1) * t.scale[1]));
-        cairo_translate(cr, e.header.x - px, e.header.y - py);
-        cairo_scale(cr, sx, sy);
-        paint(cr, *s, 0, 0);
+        cairo_transform(cr, &m);
+        paint(cr, s, 0, 0);
         cairo_restore(cr);
     }
 
@@ -237,16 +330,95 @@ struct Renderer::Impl {
         cairo_show_text(cr, utf8.c_str());
     }
 
-    // One gauge into the context, whose transform is the window's.
-    void draw_gauge(cairo_t* cr, const GaugeRect& r) {
+    // One gauge into the window. On whole pixels at one pixel per pixel, it is drawn
+    // straight into the window. Made smaller, it is drawn at its own size into a surface of
+    // its background's size, as a gauge draws in the panel system, and that surface is
+    // painted into the window at the gauge's size: each element is then drawn on whole
+    // pixels, and only the gauge is filtered. Made larger, or where the surface would be too
+    // large, each element is drawn at the gauge's scale, so that text and needles stay sharp.
+    void draw_gauge(Canvas& c, const GaugeRect& r) {
         if (!(r.scale_x > 0) || !(r.scale_y > 0) || r.gauge_width <= 0 || r.gauge_height <= 0) return;
-        Instance& inst = *r.instance;
+        if (!on_whole_pixels(r) && r.scale_x < 1.0 && r.scale_y < 1.0 &&
+            drawable_size(r.gauge_width, r.gauge_height)) {
+            draw_reduced(c, r);
+            return;
+        }
+        draw_elements(c, r);
+    }
+
+    void draw_reduced(Canvas& c, const GaugeRect& r) {
+        // Clipped to the box being redrawn, the gauge is still drawn whole into its surface.
+        const double x0 = static_cast<double>(c.box.x0), y0 = static_cast<double>(c.box.y0);
+        if (r.x >= static_cast<double>(c.box.x1) || r.y >= static_cast<double>(c.box.y1) || r.x + r.width <= x0 ||
+            r.y + r.height <= y0)
+            return;
+        gauge_surface.width = r.gauge_width;
+        gauge_surface.height = r.gauge_height;
+        gauge_surface.argb.resize(static_cast<std::size_t>(r.gauge_width) * r.gauge_height);
+        GaugeRect own = r;
+        own.x = own.y = 0;
+        own.width = r.gauge_width;
+        own.height = r.gauge_height;
+        own.scale_x = own.scale_y = 1.0;
+        cairo_surface_t* picture = nullptr;
+        {
+            Drawing drawing(gauge_surface);
+            fill_backdrop(drawing.canvas(), std::span(&own, 1), transparent);
+            draw_elements(drawing.canvas(), own);
+            picture = cairo_surface_reference(drawing.surface());
+        }
+        cairo_t* cr = c.cr;
         cairo_save(cr);
         cairo_translate(cr, r.x, r.y);
         cairo_scale(cr, r.scale_x, r.scale_y);
+        cairo_set_source_surface(cr, picture, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), reduced_gauge_filter);
         cairo_rectangle(cr, 0, 0, r.gauge_width, r.gauge_height);
-        cairo_clip(cr);
-        if (!r.has_background) draw_missing_background(cr, r);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        cairo_surface_destroy(picture);
+    }
+
+    // The gauge's elements in chain order. On whole pixels at one pixel per pixel, its
+    // pictures that sit on whole pixels are copied straight into the picture; everything
+    // else goes through Cairo, in the gauge's frame and clipped to its rectangle, which is
+    // set up only when a gauge needs it.
+    void draw_elements(Canvas& c, const GaugeRect& r) {
+        Instance& inst = *r.instance;
+        cairo_t* cr = c.cr;
+        const bool whole = on_whole_pixels(r);
+        const auto gx = whole ? static_cast<std::int64_t>(r.x) : 0, gy = whole ? static_cast<std::int64_t>(r.y) : 0;
+        const PixelBox box = whole ? placed_box(gx, gy, r.gauge_width, r.gauge_height).meet(c.box) : PixelBox{};
+        if (whole && box.empty()) return;
+        bool in_cairo = false;
+        const auto cairo_frame = [&] {
+            if (in_cairo) return;
+            in_cairo = true;
+            cairo_save(cr);
+            cairo_translate(cr, r.x, r.y);
+            cairo_scale(cr, r.scale_x, r.scale_y);
+            cairo_rectangle(cr, 0, 0, r.gauge_width, r.gauge_height);
+            cairo_clip(cr);
+        };
+        // A turned or scaled picture: by hand on whole pixels, else through Cairo.
+        const auto transformed = [&](const Surface& s, cairo_matrix_t m) {
+            // Cairo has a fast path of its own for a picture scaled without turning.
+            if (whole && (m.xy != 0 || m.yx != 0 || (m.xx == 1 && m.yy == 1))) {
+                const PictureMatrix at{m.xx, m.yx, m.xy, m.yy, m.x0 + static_cast<double>(gx), m.y0 + static_cast<double>(gy)};
+                if (whole_pixel_move(at) && s.view.binary_alpha) {
+                    copy_picture(s.view, static_cast<std::int64_t>(at.x0), static_cast<std::int64_t>(at.y0), box, c.pixels);
+                } else {
+                    draw_turned(s.view, at, box, c.pixels);
+                }
+            } else {
+                cairo_frame();
+                paint_transformed(cr, s, m);
+            }
+        };
+        if (!r.has_background) {
+            cairo_frame();
+            draw_missing_background(cr, r);
+        }
         for (int k = 0; k < inst.size(); ++k) {
             const DrawnElement* d = inst.drawn(k);
             const kt7m::Element* e = inst.element(k);
@@ -254,33 +426,108 @@ struct Renderer::Impl {
             switch (e->header.kind) {
                 case kt7m::ElementKind::static_image:
                 case kt7m::ElementKind::icon:
-                    if (const Surface* s = find(e->header.bitmap)) paint(cr, *s, e->header.x, e->header.y);
+                    if (const Surface* s = find(e->header.bitmap)) {
+                        if (whole && s->view.binary_alpha) {
+                            copy_picture(s->view, gx + e->header.x, gy + e->header.y, box, c.pixels);
+                        } else {
+                            cairo_frame();
+                            paint(cr, *s, e->header.x, e->header.y);
+                        }
+                    }
                     break;
-                case kt7m::ElementKind::needle: draw_needle(cr, *e, *d); break;
-                case kt7m::ElementKind::moving_image: draw_moving(cr, *e, *d); break;
-                case kt7m::ElementKind::sprite: draw_sprite(cr, *e, *d); break;
-                case kt7m::ElementKind::slider: draw_slider(cr, *e, *d); break;
-                case kt7m::ElementKind::string: draw_string(cr, *e, *d); break;
+                case kt7m::ElementKind::needle:
+                    if (const Surface* s = find(e->header.bitmap)) transformed(*s, needle_matrix(*e, *d));
+                    break;
+                case kt7m::ElementKind::moving_image:
+                    if (!whole || !copy_moving(*e, *d, gx, gy, box, c)) {
+                        cairo_frame();
+                        draw_moving(cr, *e, *d);
+                    }
+                    break;
+                case kt7m::ElementKind::sprite:
+                    if (const Surface* s = find(e->header.bitmap))
+                        if (const auto m = sprite_matrix(*e, *d, *s)) transformed(*s, *m);
+                    break;
+                case kt7m::ElementKind::slider: cairo_frame(); draw_slider(cr, *e, *d); break;
+                case kt7m::ElementKind::string: cairo_frame(); draw_string(cr, *e, *d); break;
             }
         }
-        cairo_restore(cr);
+        if (in_cairo) cairo_restore(cr);
     }
 
-    // The gauges of the layout that meet the clip box, over the backdrop.
-    void draw_window(cairo_t* cr, const WindowLayout& layout, double x0, double y0, double x1, double y1) {
-        cairo_save(cr);
-        cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
-        cairo_clip(cr);
-        set_rgb(cr, backdrop_rgb);
-        cairo_paint(cr);
-        for (const GaugeRect& g : layout.gauges) {
-            if (g.x >= x1 || g.y >= y1 || g.x + g.width <= x0 || g.y + g.height <= y0) continue;
-            draw_gauge(cr, g);
+    // Fills the box with the backdrop, except where an opaque picture is about to be copied
+    // over it: the window's pixels are mostly gauge backgrounds, and writing them twice
+    // costs as much as drawing them. Done in bands of rows that meet the same pictures.
+    void fill_backdrop(Canvas& c, std::span<const GaugeRect> gauges, std::uint32_t colour) {
+        covers.clear();
+        for (const GaugeRect& g : gauges) {
+            if (!on_whole_pixels(g) || g.gauge_width <= 0 || g.gauge_height <= 0) continue;
+            const auto gx = static_cast<std::int64_t>(g.x), gy = static_cast<std::int64_t>(g.y);
+            const PixelBox box = placed_box(gx, gy, g.gauge_width, g.gauge_height).meet(c.box);
+            if (box.empty()) continue;
+            Instance& inst = *g.instance;
+            for (int k = 0; k < inst.size(); ++k) {
+                const DrawnElement* d = inst.drawn(k);
+                const kt7m::Element* e = inst.element(k);
+                if (!d || !e || !d->drawn ||
+                    (e->header.kind != kt7m::ElementKind::static_image && e->header.kind != kt7m::ElementKind::icon))
+                    continue;
+                const Surface* s = find(e->header.bitmap);
+                if (!s || !s->view.opaque) continue;
+                const PixelBox cover = placed_box(gx + e->header.x, gy + e->header.y, s->view.width, s->view.height).meet(box);
+                if (!cover.empty()) covers.push_back(cover);
+            }
         }
-        cairo_restore(cr);
+        band_edges.assign({c.box.y0, c.box.y1});
+        for (const PixelBox& cover : covers) {
+            band_edges.push_back(cover.y0);
+            band_edges.push_back(cover.y1);
+        }
+        std::sort(band_edges.begin(), band_edges.end());
+        band_edges.erase(std::unique(band_edges.begin(), band_edges.end()), band_edges.end());
+        for (std::size_t i = 0; i + 1 < band_edges.size(); ++i) {
+            const std::int64_t top = band_edges[i], bottom = band_edges[i + 1];
+            spans.clear();
+            for (const PixelBox& cover : covers)
+                if (cover.y0 <= top && cover.y1 >= bottom) spans.emplace_back(cover.x0, cover.x1);
+            std::sort(spans.begin(), spans.end());
+            std::int64_t x = c.box.x0;
+            const auto fill_to = [&](std::int64_t end) {
+                if (end <= x) return;
+                for (std::int64_t row = top; row < bottom; ++row) std::fill_n(c.pixels.pixels + row * c.pixels.width + x, end - x, colour);
+            };
+            for (const auto& [x0, x1] : spans) {
+                fill_to(x0);
+                x = std::max(x, x1);
+            }
+            fill_to(c.box.x1);
+        }
+    }
+
+    // The gauges of the layout that meet the box, over the backdrop.
+    void draw_window(Canvas& c, const WindowLayout& layout) {
+        c.box = c.box.meet(placed_box(0, 0, layout.width, layout.height));
+        if (c.box.empty()) return;
+        const PixelBox& b = c.box;
+        fill_backdrop(c, layout.gauges, backdrop);
+        cairo_save(c.cr);
+        cairo_rectangle(c.cr, static_cast<double>(b.x0), static_cast<double>(b.y0), static_cast<double>(b.x1 - b.x0),
+                        static_cast<double>(b.y1 - b.y0));
+        cairo_clip(c.cr);
+        for (const GaugeRect& g : layout.gauges) {
+            if (g.x >= b.x1 || g.y >= b.y1 || g.x + g.width <= b.x0 || g.y + g.height <= b.y0) continue;
+            draw_gauge(c, g);
+        }
+        cairo_restore(c.cr);
     }
 
     std::map<kt7m::word, Surface> surfaces;
+    std::uint32_t backdrop = 0;
+    Image gauge_surface;  // a reduced gauge at its own size; its pixels are reused
+    // The backdrop's bookkeeping, kept to reuse its memory.
+    std::vector<PixelBox> covers;
+    std::vector<std::int64_t> band_edges;
+    std::vector<std::pair<std::int64_t, std::int64_t>> spans;
     std::string utf8;  // reused for every text
 };
 
@@ -299,24 +546,18 @@ void Renderer::draw_window(Panel& panel, const PanelWindow& window, double scale
     const WindowLayout layout = layout_window(panel, window, bitmaps_, scale);
     size_image(into, layout.width, layout.height);
     if (into.argb.empty()) return;
-    cairo_surface_t* surface = surface_for(into);
-    cairo_t* cr = cairo_create(surface);
-    impl_->draw_window(cr, layout, 0, 0, layout.width, layout.height);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    cairo_surface_destroy(surface);
+    Drawing drawing(into);
+    impl_->draw_window(drawing.canvas(), layout);
 }
 
 Image Renderer::draw_gauge(Panel&, Instance& instance, double scale) {
     const GaugeRect r = layout_gauge(instance, bitmaps_, scale);
     Image image = blank(static_cast<int>(std::ceil(r.width)), static_cast<int>(std::ceil(r.height)));
     if (image.argb.empty()) return image;
-    cairo_surface_t* surface = surface_for(image);
-    cairo_t* cr = cairo_create(surface);
-    impl_->draw_gauge(cr, r);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    cairo_surface_destroy(surface);
+    {
+        Drawing drawing(image);
+        impl_->draw_gauge(drawing.canvas(), r);
+    }
     return image;
 }
 
@@ -379,23 +620,23 @@ bool WindowCanvas::refresh() {
     }
     if (drawn_once_ && dirty.empty()) return false;
 
-    cairo_surface_t* surface = surface_for(image_);
-    cairo_t* cr = cairo_create(surface);
-    if (!drawn_once_) {
-        renderer_.impl_->draw_window(cr, layout_, 0, 0, layout_.width, layout_.height);
-        last_redrawn_ = static_cast<int>(layout_.gauges.size());
-    } else {
-        // Each changed gauge's box, out to whole pixels, drawn again with all that meets it.
-        for (std::size_t i : dirty) {
-            const GaugeRect& g = layout_.gauges[i];
-            renderer_.impl_->draw_window(cr, layout_, std::floor(g.x), std::floor(g.y), std::ceil(g.x + g.width),
-                                         std::ceil(g.y + g.height));
+    {
+        Drawing drawing(image_);
+        if (!drawn_once_) {
+            renderer_.impl_->draw_window(drawing.canvas(), layout_);
+            last_redrawn_ = static_cast<int>(layout_.gauges.size());
+        } else {
+            // Each changed gauge's box, out to whole pixels, drawn again with all that meets it.
+            for (std::size_t i : dirty) {
+                const GaugeRect& g = layout_.gauges[i];
+                const PixelBox box{static_cast<std::int64_t>(std::floor(g.x)), static_cast<std::int64_t>(std::floor(g.y)),
+                                   static_cast<std::int64_t>(std::ceil(g.x + g.width)),
+                                   static_cast<std::int64_t>(std::ceil(g.y + g.height))};
+                renderer_.impl_->draw_window(drawing.canvas(box), layout_);
+            }
+            last_redrawn_ = static_cast<int>(dirty.size());
         }
-        last_redrawn_ = static_cast<int>(dirty.size());
     }
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    cairo_surface_destroy(surface);
     drawn_once_ = true;
     ++version_;
     return true;

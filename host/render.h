@@ -28,7 +28,10 @@
 //
 // Pure black (0,0,0) is transparent in every picture, backgrounds too (the bitmap reader
 // makes it so). Every element is clipped to its gauge's background rectangle, as a gauge
-// draws into a surface of its background's size. Image flags other than the hidden bit
+// draws into a surface of its background's size. A gauge drawn smaller than that is drawn
+// at its own size and the result scaled down (bilinear); at its size or larger each element
+// is drawn at the gauge's scale. Pictures on whole pixels, and turned ones, are laid by hand
+// (pixel_ops.h) where that gives Cairo's own pixels. Image flags other than the hidden bit
 // change nothing here: they are kept in the elements and `show` prints them. A picture the
 // module does not carry is drawn as nothing; a gauge without its background picture is a
 // plain dark box of its placement's size with its name in it, so the window is still laid

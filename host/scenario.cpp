@@ -108,7 +108,7 @@ struct Subject {
 };
 
 enum class Op {
-    frames, click, set, named, expr, state, window, host,
+    frames, click, set, named, expr, state, window, host, fly,
     expect, expect_key, expect_no_key, expect_sound, expect_visible, expect_hidden,
     expect_value, expect_text, expect_window, expect_named, print, snapshot,
 };
@@ -123,6 +123,7 @@ struct Command {
     std::string text;           // named/expr text, expected text, sound name and state, snapshot target
     std::string file;           // snapshot
     std::vector<Subject> subjects;
+    Placement placement;        // fly
     Instance* instance = nullptr;
     std::string gauge;
     int position = 0, axis = 0;
@@ -151,6 +152,7 @@ constexpr Usage usages[] = {
     {"close", 1, 1, "close WINDOW"},
     {"toggle", 1, 1, "toggle WINDOW"},
     {"host", 1, 1, "host passive|active"},
+    {"fly", 4, 4, "fly DISTANCE_NM HEIGHT_FT IAS_KT HEADING_DEG"},
     {"expect", 3, 3, "expect NAME OP VALUE"},
     {"expect-key", 1, 2, "expect-key ID [VALUE]"},
     {"expect-no-key", 1, 1, "expect-no-key ID"},
@@ -217,6 +219,12 @@ public:
             c.op = Op::set;
             c.id = host_token(arg(1))->token;
             c.value = number(arg(2));
+        } else if (cmd == "fly") {
+            c.op = Op::fly;
+            c.placement = Placement{in_range(arg(1), -60.0, 60.0, "the distance"),
+                                    in_range(arg(2), -1000.0, 40000.0, "the height"),
+                                    in_range(arg(3), 60.0, 400.0, "the airspeed"),
+                                    in_range(arg(4), 0.0, 360.0, "the heading")};
         } else if (cmd == "named") {
             c.op = Op::named;
             c.text = quoted(arg(1), "the variable's name");
@@ -349,6 +357,13 @@ private:
     }
 
     double number(const Word& w) { return need(script::parse_number(bare(w, "a number"))); }
+    double in_range(const Word& w, double low, double high, const char* what) {
+        const double v = number(w);
+        if (!(v >= low && v <= high))
+            fail(std::string(what) + " " + w.text + " is outside " + script::format_number(low) + " to " +
+                 script::format_number(high));
+        return v;
+    }
 
     Compare compare(const Word& w) {
         const auto op = script::parse_compare(bare(w, "a comparison"));
@@ -536,6 +551,7 @@ public:
             case Op::state: c.subjects[0].state.set(c.value); return true;
             case Op::window: host_.apply(WindowCommand{c.window_action, c.id, false}); return true;
             case Op::host: host_.set_passive(c.flag); return true;
+            case Op::fly: host_.request_placement(c.placement); return true;
             case Op::expect:
             case Op::expect_named: {
                 const Subject& s = c.subjects[0];

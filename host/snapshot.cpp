@@ -10,14 +10,14 @@
 #include "window_layout.h"
 #if defined(KT7M_HAVE_CAIRO)
 #include "render.h"
-#else
-namespace panelhost {
-// Without Cairo there is no renderer; the pointer stays null.
-class Renderer {};
-}  // namespace panelhost
 #endif
 
 namespace panelhost {
+
+#if !defined(KT7M_HAVE_CAIRO)
+// Built without the renderer, the snapshots hold none; the type only has to be complete.
+class Renderer {};
+#endif
 namespace {
 
 namespace fs = std::filesystem;

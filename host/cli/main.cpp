@@ -485,7 +485,7 @@ extern "C" void on_interrupt(int) { interrupted = true; }
 #endif
 
 int run_live(Panel& panel, const Placement& placement, const Args& args, bool interactive,
-             const std::string& module_path, Snapshots& snapshots) {
+             [[maybe_unused]] const std::string& module_path, Snapshots& snapshots) {
     ConsoleOptions options;
     options.config = placement.config;
     options.prompt = interactive && stdin_is_terminal();

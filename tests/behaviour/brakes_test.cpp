@@ -38,6 +38,9 @@ protected:
         set_state("essential_bus_powered", 1);
         set_state("standby_battery_bus_powered", 1);
         set("on_ground", 1);
+        // The aircraft loads with its parking brake set: these cases start with it off.
+        set("parking_brake_position", 0);
+        set("brake_indicator", 0);
     }
 };
 

@@ -31,8 +31,8 @@ TEST(KeyboardTest, KeysSendTheHostsKeyEvents) {
         {"F6", false, {}, {{key::flaps_decr, 0}}},
         {"F7", false, {}, {{key::flaps_incr, 0}}},
         {"F8", false, {}, {{key::flaps_down, 0}}},
-        {"g", false, {}, {{key::gear_down, 0}}},
-        {"G", false, {{tok::gear_handle_position, 16383}}, {{key::gear_up, 0}}},
+        {"g", false, {{tok::gear_handle_position, 0}}, {{key::gear_down, 0}}},
+        {"G", false, {}, {{key::gear_up, 0}}},  // the gear is down at load
         {".", false, {}, {{key::host_brakes, 0}}},
         {".", true, {}, {{key::parking_brake_toggle, 0}}},
     };

@@ -244,6 +244,7 @@ TEST_F(DcNetwork, ChargeNeverPassesTheCapacityWhateverTheClock) {
 // ---- Generators, ground power and the buses ------------------------------------------------
 
 TEST_F(DcNetwork, EnginesAboveTwentyPercentBringBothGeneratorsOnLine) {
+    set("on_ground", 0);  // in flight: pp32 is not shed
     engines(20);
     frames(2);
     EXPECT_EQ(state("lh_dc_generator_on"), 0);

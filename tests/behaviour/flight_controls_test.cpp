@@ -218,13 +218,15 @@ TEST_F(FlightControlsTest, PuttingTheDeployedSpoilersAwayDisarmsTheGroundSpoiler
     set("on_ground", 1);
     set("radio_altitude", 0);
     frames(3);  // deployed; the host's spoilers run out in full
+    EXPECT_LT(get("spoiler_left_position"), 16383) << "the spoilers travel";
+    frames(27);
     EXPECT_EQ(state("gnd_spoiler_handle"), 2);
     EXPECT_EQ(get("spoiler_left_position"), 16383);
     EXPECT_TRUE(visible(gnd_lights, 2));  // amber
     EXPECT_FALSE(visible(gnd_lights, 1));
 
     click(spdbrk, 10, 30);  // the pilot stows them
-    frames(4);
+    frames(30);
     EXPECT_EQ(state("gnd_spoiler_handle"), 0);
     EXPECT_EQ(state("gnd_spoiler_arming"), 0);
     EXPECT_EQ(state("gnd_spoiler_retract_state"), 0);
@@ -371,6 +373,9 @@ TEST_F(FlightControlsTest, FlapsHandleMovesTheHostFlapsANotchAtATime) {
         click(flapsh, 40, 150);  // one notch out
         EXPECT_EQ(count(flaps_incr), 1);
         frames(1);
+        if (a != 45 || get("flaps_handle_position") != 16383 || get("flaps_angle") != 45)
+            EXPECT_LT(get("flaps_angle"), a) << "the flaps travel";
+        frames(18 * 6);  // the longest notch, 13 degrees, at 2.5 a second
         EXPECT_EQ(get("flaps_angle"), a);
         EXPECT_EQ(get("flaps_right_angle"), a);
     }
@@ -380,6 +385,7 @@ TEST_F(FlightControlsTest, FlapsHandleMovesTheHostFlapsANotchAtATime) {
     EXPECT_TRUE(sent(flaps_decr));
     frames(1);
     EXPECT_EQ(get("flaps_handle_position"), 13107);
+    frames(18 * 6);
     EXPECT_EQ(get("flaps_angle"), 32);
 }
 
@@ -476,8 +482,9 @@ TEST_F(FlightControlsTest, GreenBackRestoresTheHostHydraulicsOnce) {
     set("host_hydraulic_pressure", 0);
     frames(1);
     EXPECT_EQ(count(host_hydraulic_toggle), 1);
+    EXPECT_GT(get("host_hydraulic_pressure"), 0) << "the host's flag travels up";
+    frames(27);
     EXPECT_EQ(get("host_hydraulic_pressure"), 1);
-    frames(1);
     EXPECT_EQ(count(host_hydraulic_toggle), 0);
     EXPECT_EQ(state("flaps_host_hydraulic_state"), 0);
     set("flaps_handle_position", nan);  // the picture stays where it was

@@ -447,6 +447,9 @@ TEST_F(GearTest, AirCondOpenLightsWithABleedOpenAtTakeOffPower) {
 
 TEST_F(GearTest, TheHostsGearTravelsAfterItsHandleAndLeavesAScriptedGearAlone) {
     place(handle);
+    // The aircraft loads with its gear down and locked; this one starts with it up.
+    for (const char* t : {"gear_handle_position", "gear_centre_position", "gear_left_position", "gear_right_position"})
+        set(t, 0);
     click(handle, 7, 200);  // DOWN, with green pressure
     frames(1);
     EXPECT_EQ(get("gear_handle_position"), down_locked);

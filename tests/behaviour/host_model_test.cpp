@@ -55,7 +55,7 @@ TEST(HostModelTest, WordTokensHoldASaturatedIntegerInTheLowWord) {
     EXPECT_EQ(read, 0.1);
     host.set(61, std::nan(""));
     EXPECT_TRUE(std::isnan(host.get(61)));
-    EXPECT_EQ(host.get(74), 0.0);
+    EXPECT_EQ(host.get(3000), 0.0);
 }
 
 TEST(HostModelTest, KeyEventsActInProcessInTheOrderSent) {
@@ -170,8 +170,8 @@ TEST(HostModelTest, ReactionsMoveTheHostVariables) {
         std::vector<Expect> after;
     };
     const std::vector<Case> cases = {
-        {"parking brake", {}, {{0x100d8, 0}}, {{323, 16383}}},
-        {"parking brake twice", {}, {{0x100d8, 0}, {0x10306, 0}}, {{323, 0}}},
+        {"parking brake (set at load)", {}, {{0x100d8, 0}}, {{323, 0}}},
+        {"parking brake twice", {}, {{0x100d8, 0}, {0x10306, 0}}, {{323, 16383}}},
         {"throttle set", {}, {{0x1011c, 8192}}, {{128, 8192}, {558, 0.5}}},
         {"throttle in reverse", {}, {{0x1011d, static_cast<std::uint32_t>(-4096)}}, {{163, -4096}, {568, -0.25}}},
         {"throttle full then idle", {}, {{0x101b0, 0}, {0x101b4, 0}}, {{163, 0}, {568, 0}}},
@@ -182,10 +182,10 @@ TEST(HostModelTest, ReactionsMoveTheHostVariables) {
         {"anti-ice set", {}, {{0x103b8, 1}}, {{883, 1}, {884, 1}}},
         {"approach with glideslope", {{44, 1}}, {{0x1010d, 0}}, {{111, 1}, {112, 1}}},
         {"approach without glideslope", {}, {{0x1010d, 0}}, {{111, 1}, {112, 0}}},
-        {"spoilers on then set", {}, {{0x10210, 0}, {0x100fa, 7000}}, {{325, 16383}, {326, 7000}, {327, 7000}}},
+        {"spoilers on then set: the handle at once", {}, {{0x10210, 0}, {0x100fa, 7000}}, {{325, 16383}, {326, 0}}},
         {"baro", {}, {{0x101f8, 16 * 1013}}, {{75, 1013}, {76, 1013 * 0.02953}}},
-        {"flaps full", {}, {{0x10043, 0}}, {{328, 16383}, {907, 45}, {908, 45}}},
-        {"flaps up", {{328, 9830}, {907, 20}, {908, 20}}, {{0x1003b, 0}}, {{328, 0}, {907, 0}, {908, 0}}},
+        {"flaps full: the handle at once", {}, {{0x10043, 0}}, {{328, 16383}, {907, 0}, {908, 0}}},
+        {"flaps up", {{328, 9830}, {907, 20}, {908, 20}}, {{0x1003b, 0}}, {{328, 0}, {907, 20}, {908, 20}}},
     };
     for (const Case& c : cases) {
         HostModel host;
@@ -269,7 +269,8 @@ TEST(HostModelTest, NamedVariablesAndExpressions) {
     EXPECT_EQ(host.get_named(999), 0);
     host.set_named(999u, 1.0);  // no such variable: nothing happens
 
-    EXPECT_EQ(host.evaluate("(A:TOTAL WEIGHT,kilogram)"), 0);
+    EXPECT_EQ(host.evaluate("(A:Light cabin,bool)"), 0);
+    EXPECT_GT(host.evaluate("(A:TOTAL WEIGHT,kilogram)"), 39000) << "the flight model's weight at load";
     host.set_expression("(A:TOTAL WEIGHT,kilogram)", 41000);
     EXPECT_EQ(host.evaluate("(A:TOTAL WEIGHT,kilogram)"), 41000);
 }
@@ -289,14 +290,15 @@ TEST(HostModelTest, NamesAtOneAddressAreTakenForWhatTheySayNow) {
     std::strcpy(text, "forward_door_open");
     EXPECT_EQ(host.register_named(static_cast<const char*>(text)), door);
 
-    std::strcpy(text, "(A:TOTAL WEIGHT,kilogram)");
+    // Expressions no host model gives a value of its own.
+    std::strcpy(text, "(A:FIRST TEST VALUE,number)");
     EXPECT_EQ(host.evaluate(static_cast<const char*>(text)), 0);  // asked before it is set
-    host.set_expression("(A:TOTAL WEIGHT,kilogram)", 41000);
+    host.set_expression("(A:FIRST TEST VALUE,number)", 41000);
     EXPECT_EQ(host.evaluate(static_cast<const char*>(text)), 41000);
-    std::strcpy(text, "(A:AUTO COORDINATION,bool)");
-    host.set_expression("(A:AUTO COORDINATION,bool)", 1);
+    std::strcpy(text, "(A:SECOND TEST VALUE,number)");
+    host.set_expression("(A:SECOND TEST VALUE,number)", 1);
     EXPECT_EQ(host.evaluate(static_cast<const char*>(text)), 1);
-    std::strcpy(text, "(A:TOTAL WEIGHT,kilogram)");
+    std::strcpy(text, "(A:FIRST TEST VALUE,number)");
     EXPECT_EQ(host.evaluate(static_cast<const char*>(text)), 41000);
 }
 

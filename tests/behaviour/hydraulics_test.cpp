@@ -46,6 +46,11 @@ protected:
         set_state("ac_hyd_level_powered", 1);
         set_state("standby_battery_bus_powered", 1);
         set("on_ground", 1);
+        // The aircraft loads parked, gear down and brake set; these cases start from the
+        // gear up and the brakes off, and set what they need.
+        for (const char* t : {"gear_handle_position", "gear_centre_position", "gear_left_position",
+                              "gear_right_position", "parking_brake_position", "brake_indicator"})
+            set(t, 0);
     }
 
     // Runs n frames, one at a time; the values `name` held after each.
@@ -1157,6 +1162,8 @@ TEST_F(PressureLossTest, TheHostFollowsTheBlowDownAndTheCentring) {
     set("rudder_position", -500);
     set("elevator_position", 800);
     frames(2);
+    EXPECT_LT(get("spoiler_left_position"), 16383) << "the host's spoilers travel down";
+    frames(18);
     EXPECT_EQ(get("spoiler_left_position"), 7000);
     EXPECT_EQ(get("spoiler_right_position"), 7000);
     EXPECT_EQ(get("aileron_position"), 0);

@@ -340,6 +340,53 @@ TEST_F(RenderTest, TheLiveCanvasRedrawsOnlyWhatChanged) {
         << "the same picture as a whole redraw";
 }
 
+TEST_F(RenderTest, AGaugeDrawnSmallerShowsItsPicturesScaledAndNothingBeyond) {
+    bitmaps_.add(switch_background, solid(40, 20, grey));
+    for (std::uint32_t id : {0x101u, 0x102u, 0x103u}) bitmaps_.add(id, solid(10, 10, green));
+    bitmaps_.add(lamp, solid(6, 6, red));
+    const PanelConfig c = config("[Window00]\nsize_mm=60,40\nident=10030\n"
+                                 "gauge00=kt7m-test-gauges!fx_switch, 10, 10, 20\n");  // half its size
+    ASSERT_TRUE(panel_->place_all(c, "kt7m-test-gauges").empty());
+    Renderer renderer(bitmaps_);
+    frames(1);
+    click("fx_switch", 25, 5, MouseButton::left, 1);  // the lamp lit
+    const Image image = renderer.draw_window(*panel_, c.windows[0], 1.0);
+    ASSERT_EQ(image.width, 60);
+    const std::uint32_t backdrop = image.at(0, 0);
+    EXPECT_EQ(image.at(22, 12), red) << "the lamp at (22, 2) drawn at half size";
+    EXPECT_EQ(image.at(12, 12), green) << "the picture at (2, 2)";
+    EXPECT_EQ(image.at(26, 17), grey) << "the background";
+    for (const auto& [x, y] : {std::pair{9, 15}, std::pair{30, 15}, std::pair{20, 9}, std::pair{20, 20}})
+        EXPECT_EQ(image.at(x, y), backdrop) << "beyond the gauge at " << x << "," << y;
+}
+
+// The live view redraws boxes of the window; whether a gauge is copied on whole pixels,
+// drawn smaller through its own surface or scaled up, the picture is a whole redraw's.
+TEST_F(RenderTest, TheLiveCanvasMatchesAWholeRedrawAtEveryScale) {
+    bitmaps_.add(switch_background, solid(40, 20, grey));
+    bitmaps_.add(lamp, solid(6, 6, red));
+    bitmaps_.add(meters_background, solid(110, 55, grey));
+    bitmaps_.add(meters_needle, needle_picture());
+    const PanelConfig c = config(
+        "[Window00]\nsize_mm=200,100\nident=10030\n"
+        "gauge00=kt7m-test-gauges!fx_meters, 0, 0\n"
+        "gauge01=kt7m-test-gauges!fx_switch, 100, 30\n"  // over the meters' right edge
+        "gauge02=kt7m-test-gauges!fx_switch, 150, 60, 30\n");
+    ASSERT_TRUE(panel_->place_all(c, "kt7m-test-gauges").empty());
+    Renderer renderer(bitmaps_);
+    set_needle(30);
+    frames(1);
+    for (const double scale : {1.0, 0.5, 1.5}) {
+        WindowCanvas canvas(renderer, *panel_, c.windows[0], scale);
+        ASSERT_TRUE(canvas.refresh());
+        set_needle(scale * 40);
+        frames(1);
+        click("fx_switch", 25, 5, MouseButton::left, 1);
+        ASSERT_TRUE(canvas.refresh());
+        EXPECT_EQ(canvas.image().argb, renderer.draw_window(*panel_, c.windows[0], scale).argb) << "scale " << scale;
+    }
+}
+
 TEST_F(RenderTest, SnapshotsWriteAPngOrSayWhyNot) {
     bitmaps_.add(switch_background, solid(40, 20, grey));
     const PanelConfig c = config("[Window00]\nsize_mm=50,30\nident=10030\nvisible=1\ntitle=x\n"
