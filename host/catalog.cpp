@@ -1,5 +1,9 @@
 #include "catalog.h"
 
+#include <algorithm>
+#include <array>
+#include <iterator>
+
 namespace panelhost {
 namespace {
 
@@ -36,8 +40,20 @@ const TokenInfo* host_variable(std::uint32_t token) {
 const KeyEventInfo* key_event(std::string_view name) {
     return find_entry(key_table, [&](const KeyEventInfo& k) { return name == k.name; });
 }
+// Traces name every key event of every update: by identifier through a sorted index, the
+// first entry of the table for an identifier listed twice.
 const KeyEventInfo* key_event(std::uint32_t id) {
-    return find_entry(key_table, [&](const KeyEventInfo& k) { return k.id == id; });
+    constexpr std::size_t n = std::size(key_table);
+    static const std::array<const KeyEventInfo*, n> by_id = [] {
+        std::array<const KeyEventInfo*, n> index{};
+        for (std::size_t i = 0; i < n; ++i) index[i] = &key_table[i];
+        std::stable_sort(index.begin(), index.end(),
+                         [](const KeyEventInfo* a, const KeyEventInfo* b) { return a->id < b->id; });
+        return index;
+    }();
+    auto it = std::lower_bound(by_id.begin(), by_id.end(), id,
+                               [](const KeyEventInfo* k, std::uint32_t wanted) { return k->id < wanted; });
+    return it != by_id.end() && (*it)->id == id ? *it : nullptr;
 }
 
 }  // namespace panelhost

@@ -16,8 +16,8 @@ namespace panelhost {
 namespace {
 
 // Word tokens are asked about on every read and every source value, so the catalogue's
-// answer is kept in a table indexed by token (every token the module reads is below this).
-constexpr std::uint32_t word_table_size = 1024;
+// answer is kept in a table indexed by token.
+constexpr std::uint32_t word_table_size = HostModel::token_table_size;
 
 const std::array<bool, word_table_size>& word_tokens() {
     static const std::array<bool, word_table_size> table = [] {
@@ -29,13 +29,12 @@ const std::array<bool, word_table_size>& word_tokens() {
     return table;
 }
 
-// Room for the usual run of frames between two clears of the log without growing it (the
-// log grows up to its capacity after that), and for every update's own events.
-constexpr std::size_t log_keys_reserve = 1 << 16;
-constexpr std::size_t log_windows_reserve = 1 << 10;
-constexpr std::size_t queue_reserve = 1 << 12;
+// The log takes all the room it may fill when the model is made, so that it never grows
+// while the cockpit runs: no update allocates, however long a command lasts. The pages
+// are touched (and count as resident) only as the entries come, up to the capacity.
 // A reaction may queue further events; a pair that keeps answering each other must not
-// hang the host.
+// hang the host. The queue holds as many as one processing runs, and takes their room
+// at once; events past them are logged but not acted on.
 constexpr std::size_t max_events_per_process = 1 << 16;
 
 // The fuel the aircraft is loaded with, as the simulator fills its tanks when it loads the
@@ -94,13 +93,14 @@ void load_parked(HostModel& host) {
 HostModel::HostModel(std::size_t key_capacity, std::size_t window_capacity) {
     log_.key_capacity = key_capacity;
     log_.window_capacity = window_capacity;
-    log_.keys.reserve(std::min(log_keys_reserve, key_capacity));
-    log_.windows.reserve(std::min(log_windows_reserve, window_capacity));
+    log_.keys.reserve(key_capacity);
+    log_.windows.reserve(window_capacity);
     update_log_.key_capacity = update_key_capacity;
     update_log_.window_capacity = update_window_capacity;
     update_log_.keys.reserve(update_key_capacity);
     update_log_.windows.reserve(update_window_capacity);
-    queue_.reserve(queue_reserve);
+    queue_.reserve(max_events_per_process);
+    word_token_ = word_tokens();
     load_fuel(*this);
     load_parked(*this);
     install_default_reactions(*this);
@@ -114,22 +114,33 @@ bool HostModel::is_word(std::uint32_t token) const {
     return info && info->is_word;
 }
 
-double HostModel::get(std::uint32_t token) const {
-    auto it = raw_.find(token);
-    if (it == raw_.end()) return 0.0;
-    if (is_word(token)) return static_cast<double>(static_cast<std::uint32_t>(it->second & 0xFFFFFFFFu));
-    return std::bit_cast<double>(it->second);
+std::uint64_t HostModel::other_bits(std::uint32_t token) const {
+    auto it = other_tokens_.find(token);
+    return it == other_tokens_.end() ? 0 : it->second;
+}
+
+double HostModel::get_other(std::uint32_t token) const {
+    const std::uint64_t bits = other_bits(token);
+    if (is_word(token)) return static_cast<double>(static_cast<std::uint32_t>(bits & 0xFFFFFFFFu));
+    return std::bit_cast<double>(bits);
 }
 
 void HostModel::set(std::uint32_t token, double value) {
     // A word token keeps its integer in the low word (the first four bytes, little-endian)
     // and 0 in the high word.
-    raw_[token] = is_word(token) ? static_cast<std::uint64_t>(kt7m::to_int<std::uint32_t>(value))
-                                 : std::bit_cast<std::uint64_t>(value);
+    const std::uint64_t bits = is_word(token) ? static_cast<std::uint64_t>(kt7m::to_int<std::uint32_t>(value))
+                                              : std::bit_cast<std::uint64_t>(value);
+    if (token < token_table_size)
+        tokens_[token] = bits;
+    else
+        other_tokens_[token] = bits;
 }
 
+// A cell of the flat array, or a node of the map for the few tokens past it: neither moves
+// while the model lives.
 HostCell HostModel::cell(std::uint32_t token) {
-    return HostCell(&raw_[token], is_word(token));
+    std::uint64_t* bits = token < token_table_size ? &tokens_[token] : &other_tokens_[token];
+    return HostCell(bits, is_word(token));
 }
 
 double HostCell::get() const {
@@ -143,12 +154,6 @@ void HostCell::set(double value) const {
     *bits_ = word_ ? static_cast<std::uint64_t>(kt7m::to_int<std::uint32_t>(value)) : std::bit_cast<std::uint64_t>(value);
 }
 
-void HostModel::read_into(kt7m::TokenRecord& record) const {
-    auto it = raw_.find(record.token);
-    std::uint64_t bits = it == raw_.end() ? 0 : it->second;
-    std::memcpy(&record.value, &bits, sizeof bits);
-}
-
 // ---- Named variables -----------------------------------------------------------------------
 
 std::uint32_t HostModel::register_named(std::string_view name) {
@@ -159,6 +164,14 @@ std::uint32_t HostModel::register_named(std::string_view name) {
     // Identifiers start at 1, so 0 never names a variable.
     auto id = static_cast<std::uint32_t>(named_names_.size());
     named_ids_.emplace(std::string(name), id);
+    return id;
+}
+
+std::uint32_t HostModel::register_named(const char* name) {
+    TextCacheEntry& e = named_cache_[text_slot(name)];
+    if (still_names(e, name)) return e.id;
+    const std::uint32_t id = register_named(std::string_view(name));
+    e = {name, &named_names_[id - 1], id, nullptr};
     return id;
 }
 
@@ -184,6 +197,20 @@ void HostModel::set_named(std::string_view name, double value) { set_named(regis
 double HostModel::evaluate(std::string_view text) const {
     auto it = expressions_.find(text);
     return it == expressions_.end() ? 0.0 : it->second;
+}
+
+double HostModel::evaluate(const char* text) {
+    TextCacheEntry& e = expression_cache_[text_slot(text)];
+    if (still_names(e, text)) return *e.value;
+    const std::string_view wanted(text);
+    auto it = expressions_.find(wanted);
+    if (it == expressions_.end()) {
+        if (expressions_.size() >= max_expressions) return 0.0;
+        it = expressions_.emplace(std::string(wanted), 0.0).first;
+    }
+    // Map nodes stay where they are, so the key and the value can be pointed at.
+    e = {text, &it->first, 0, &it->second};
+    return it->second;
 }
 
 void HostModel::set_expression(std::string_view text, double value) {
@@ -216,32 +243,61 @@ void HostModel::apply(const WindowCommand& command) {
 void HostModel::send(std::uint32_t id, std::uint32_t value) {
     log_.add(KeyEventSent{id, value});
     update_log_.add(KeyEventSent{id, value});
-    queue_.push_back({id, value});
+    if (queue_.size() < max_events_per_process) queue_.push_back({id, value});
     ++keys_total_;
 }
 
 void HostModel::process() {
     // By index: a reaction may queue more events behind the ones being processed.
     std::size_t i = 0;
-    for (; i < queue_.size() && i < max_events_per_process; ++i) {
+    for (; i < queue_.size(); ++i) {
         const KeyEventSent event = queue_[i];
-        auto it = reactions_.find(event.id);
-        if (it == reactions_.end()) continue;
-        for (const Reaction& r : it->second)
-            if (!passive_ || r.even_when_passive) r.act(*this, event.value);
+        const ReactionRun run = reactions_of(event.id);
+        for (std::uint32_t r = run.first; r < run.first + run.count; ++r) {
+            const Reaction& reaction = reactions_[r];
+            if (!passive_ || reaction.even_when_passive) reaction.act(*this, event.value);
+        }
     }
     queue_.clear();
 }
 
-void HostModel::on_key(std::uint32_t id, KeyReaction reaction) {
-    reactions_[id].push_back({std::move(reaction), false});
+HostModel::ReactionRun HostModel::reactions_of(std::uint32_t id) const {
+    if (id - key_index_base < key_index_size) return key_index_[id - key_index_base];
+    auto first = std::lower_bound(reactions_.begin(), reactions_.end(), id,
+                                  [](const Reaction& r, std::uint32_t k) { return r.id < k; });
+    auto last = std::find_if(first, reactions_.end(), [id](const Reaction& r) { return r.id != id; });
+    return {static_cast<std::uint32_t>(first - reactions_.begin()), static_cast<std::uint32_t>(last - first)};
 }
+
+void HostModel::add_reaction(std::uint32_t id, KeyReaction reaction, bool even_when_passive) {
+    // After the last reaction of the same event, so that they run in the order added.
+    auto at = std::upper_bound(reactions_.begin(), reactions_.end(), id,
+                               [](std::uint32_t k, const Reaction& r) { return k < r.id; });
+    reactions_.insert(at, Reaction{id, std::move(reaction), even_when_passive});
+    index_reactions();
+}
+
+void HostModel::index_reactions() {
+    key_index_.fill({});
+    for (std::uint32_t i = 0; i < reactions_.size(); ++i) {
+        const std::uint32_t id = reactions_[i].id;
+        if (id - key_index_base >= key_index_size) continue;
+        ReactionRun& run = key_index_[id - key_index_base];
+        if (run.count == 0) run.first = i;
+        ++run.count;
+    }
+}
+
+void HostModel::on_key(std::uint32_t id, KeyReaction reaction) { add_reaction(id, std::move(reaction), false); }
 
 void HostModel::on_key_always(std::uint32_t id, KeyReaction reaction) {
-    reactions_[id].push_back({std::move(reaction), true});
+    add_reaction(id, std::move(reaction), true);
 }
 
-void HostModel::clear_reactions(std::uint32_t id) { reactions_.erase(id); }
+void HostModel::clear_reactions(std::uint32_t id) {
+    std::erase_if(reactions_, [id](const Reaction& r) { return r.id == id; });
+    index_reactions();
+}
 
 void HostModel::on_update(UpdateHook hook) { update_hooks_.push_back(std::move(hook)); }
 
@@ -285,7 +341,7 @@ void KT7M_CALL svc_read_host_variable(kt7m::TokenRecord* record) {
 
 word KT7M_CALL svc_register_named_variable(const char* name) {
     if (!current || !name) return 0;
-    return current->register_named(name);
+    return current->register_named(name);  // the C string form: remembered by address
 }
 
 double KT7M_CALL svc_get_named_variable(word id) { return current ? current->get_named(id) : 0.0; }
@@ -296,7 +352,7 @@ void KT7M_CALL svc_set_named_variable(word id, double value) {
 
 void KT7M_CALL svc_evaluate_expression(const char* text, double* result, word, word) {
     if (!result) return;
-    *result = current && text ? current->evaluate(text) : 0.0;
+    *result = current && text ? current->evaluate(text) : 0.0;  // the C string form
 }
 
 // The element-chain services: the module forwards gauge 0's first element and relies on

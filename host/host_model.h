@@ -3,7 +3,11 @@
 // reactions to key events that make the module's mirroring loops settle.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -140,13 +144,23 @@ public:
     // ---- Host variables (tokens). Word tokens hold an integer in the low 32-bit word of
     // the value field and 0 in the high word; set() stores them that way (truncated,
     // saturated) and get() returns that integer as a double.
-    double get(std::uint32_t token) const;
+    // Every token the module reads lies below this: those are a flat array, read and
+    // written by index; any other number a module may ask for goes to a map.
+    static constexpr std::uint32_t token_table_size = 1024;
+    double get(std::uint32_t token) const {
+        if (token >= token_table_size) return get_other(token);
+        const std::uint64_t bits = tokens_[token];
+        return word_token_[token] ? static_cast<double>(static_cast<std::uint32_t>(bits)) : std::bit_cast<double>(bits);
+    }
     void set(std::uint32_t token, double value);
     bool is_word(std::uint32_t token) const;
     // The variable's cell, made (at 0) when it does not exist yet.
     HostCell cell(std::uint32_t token);
     // Fills a token record as the read_host_variable service does.
-    void read_into(kt7m::TokenRecord& record) const;
+    void read_into(kt7m::TokenRecord& record) const {
+        const std::uint64_t bits = record.token < token_table_size ? tokens_[record.token] : other_bits(record.token);
+        std::memcpy(&record.value, &bits, sizeof bits);
+    }
     // The value an element's source shows: the variable, or its integer for word tokens.
     double source_value(std::uint32_t token) const { return get(token); }
 
@@ -164,6 +178,10 @@ public:
 
     // ---- Named variables: registered on first use; unset ones read 0.
     std::uint32_t register_named(std::string_view name);
+    // The service's way in: the module names its variables by C strings it keeps, and asks
+    // again before every get and set, so the answer for a text at a given address is kept
+    // and checked against the name (never trusted on the address alone).
+    std::uint32_t register_named(const char* name);
     double get_named(std::uint32_t id) const;
     void set_named(std::uint32_t id, double value);
     double named(std::string_view name) const;
@@ -172,6 +190,11 @@ public:
     // ---- Calculator expressions: the value a script gave, else 0.
     double evaluate(std::string_view text) const;
     void set_expression(std::string_view text, double value);
+    // The service's way in, remembered by address like named variables. An expression no
+    // one has given a value is entered with 0, so that asking again finds it (up to
+    // max_expressions of them; past that it is looked up each time).
+    double evaluate(const char* text);
+    static constexpr std::size_t max_expressions = 4096;
 
     // ---- Panel windows.
     bool window_open(std::uint32_t id) const;
@@ -183,7 +206,9 @@ public:
 
     // ---- Key events. send() logs the event and queues it; process() runs the queued
     // events' reactions in order (the host does this before the next frame). Window key
-    // events always act; other reactions only while the host is active.
+    // events always act; other reactions only while the host is active. At most 65,536
+    // events wait for one processing (those the reactions queue included); more are
+    // logged but not acted on.
     void send(std::uint32_t id, std::uint32_t value);
     void process();
     // Adds a reaction to the event (an event may have several; they run in the order they
@@ -225,16 +250,51 @@ private:
         std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
     };
     struct Reaction {
+        std::uint32_t id;
         KeyReaction act;
         bool even_when_passive;
     };
-    std::unordered_map<std::uint32_t, std::uint64_t> raw_;  // token -> value field bits
-    std::vector<std::string> named_names_;
+    // The reactions of one event: a run of reactions_, which is sorted by event (in the
+    // order they were added within an event).
+    struct ReactionRun {
+        std::uint32_t first = 0, count = 0;
+    };
+    // Events in this range (every one the module sends) find their run by index; others
+    // by a binary search of reactions_.
+    static constexpr std::uint32_t key_index_base = 0x10000;
+    static constexpr std::uint32_t key_index_size = 0x800;
+    void add_reaction(std::uint32_t id, KeyReaction reaction, bool even_when_passive);
+    void index_reactions();
+    ReactionRun reactions_of(std::uint32_t id) const;
+    // A text the module handed us, and what it named when we last saw it there.
+    struct TextCacheEntry {
+        const char* text = nullptr;
+        const std::string* name = nullptr;  // the stored name it matched
+        std::uint32_t id = 0;               // named variables
+        const double* value = nullptr;      // expressions
+    };
+    static constexpr std::size_t text_cache_size = 64;
+    static std::size_t text_slot(const char* text) {
+        return (reinterpret_cast<std::uintptr_t>(text) >> 3) % text_cache_size;
+    }
+    static bool still_names(const TextCacheEntry& e, const char* text) {
+        return e.text == text && e.name && std::strcmp(text, e.name->c_str()) == 0;
+    }
+    double get_other(std::uint32_t token) const;
+    std::uint64_t other_bits(std::uint32_t token) const;
+    // Value field bits by token; word tokens hold their integer in the low word.
+    std::array<std::uint64_t, token_table_size> tokens_{};
+    std::array<bool, token_table_size> word_token_{};
+    std::unordered_map<std::uint32_t, std::uint64_t> other_tokens_;
+    std::deque<std::string> named_names_;  // a deque: the cache points at its names
     std::vector<double> named_values_;
     std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> named_ids_;
     std::unordered_map<std::string, double, NameHash, std::equal_to<>> expressions_;
     std::map<std::uint32_t, bool> windows_;
-    std::unordered_map<std::uint32_t, std::vector<Reaction>> reactions_;
+    std::vector<Reaction> reactions_;
+    std::array<ReactionRun, key_index_size> key_index_{};
+    std::array<TextCacheEntry, text_cache_size> named_cache_{};
+    std::array<TextCacheEntry, text_cache_size> expression_cache_{};
     std::vector<UpdateHook> update_hooks_;
     std::vector<KeyEventSent> queue_;
     EventLog log_;

@@ -42,17 +42,20 @@ std::string module_key(std::string_view name) {
 
 kt7m::Element* Instance::element(int position) {
     if (position < 0 || position >= size()) return nullptr;
-    return elements_[static_cast<std::size_t>(position)].get();
+    return &elements_[static_cast<std::size_t>(position)].element;
 }
 
 bool Instance::hidden(int position) const {
     if (position < 0 || position >= size()) return false;
-    return (elements_[static_cast<std::size_t>(position)]->header.flags & kt7m::hidden_bit) != 0;
+    return (elements_[static_cast<std::size_t>(position)].element.header.flags & kt7m::hidden_bit) != 0;
 }
 
 const DrawnElement* Instance::drawn(int position) const {
     if (position < 0 || position >= static_cast<int>(drawn_.size())) return nullptr;
-    return &drawn_[static_cast<std::size_t>(position)];
+    const auto k = static_cast<std::size_t>(position);
+    DrawnElement& d = drawn_[k];
+    if (passive_[k]) d.drawn = passes_ > 0 && (elements_[k].element.header.flags & kt7m::hidden_bit) == 0;
+    return &d;
 }
 
 // ---- Panel ---------------------------------------------------------------------------------
@@ -85,13 +88,25 @@ Instance* Panel::place(std::string_view gauge, std::uint32_t window, int x, int 
 
     // The instance's own copy of the tree: every element (only the bytes its kind has),
     // child lists of the same shape, each element pointing back at the record copy and
-    // each text element writing into a buffer of the instance.
-    auto copy = [&inst](auto& self, const kt7m::Element* src, int depth) -> kt7m::Element* {
-        if (!src || inst.elements_.size() >= max_elements || depth > max_depth) return nullptr;
-        auto e = std::make_unique<kt7m::Element>();
-        std::memcpy(static_cast<void*>(e.get()), src, kt7m::element_size(src->header.kind));
-        kt7m::Element* element = e.get();
-        inst.elements_.push_back(std::move(e));
+    // each text element writing into a buffer of the instance. The tree is counted first,
+    // under the same bounds, so that the copy fills one block.
+    auto count = [](auto& self, const kt7m::Element* src, int depth, std::size_t& made) -> bool {
+        if (!src || made >= max_elements || depth > max_depth) return false;
+        ++made;
+        if (kt7m::Element* const* kids = src->header.children)
+            for (std::size_t i = 0; i < max_elements && kids[i]; ++i)
+                if (!self(self, kids[i], depth + 1, made)) break;
+        return true;
+    };
+    std::size_t total = 0;
+    if (source->element_list && source->element_list[0]) count(count, source->element_list[0], 0, total);
+    inst.elements_.resize(total);
+    std::size_t made = 0;
+    auto copy = [&inst, &made](auto& self, const kt7m::Element* src, int depth) -> kt7m::Element* {
+        if (!src || made >= inst.elements_.size() || depth > max_depth) return nullptr;
+        Instance::Node& node = inst.elements_[made++];
+        kt7m::Element* element = &node.element;
+        std::memcpy(static_cast<void*>(element), src, kt7m::element_size(src->header.kind));
         element->header.gauge = &inst.record_;
         element->header.children = nullptr;
         if (element->header.kind == kt7m::ElementKind::string) {
@@ -103,17 +118,19 @@ Instance* Panel::place(std::string_view gauge, std::uint32_t window, int x, int 
         if (kt7m::Element* const* kids = src->header.children) {
             std::size_t n = 0;
             while (n < max_elements && kids[n]) ++n;
-            auto list = std::make_unique<kt7m::Element*[]>(n + 1);
-            kt7m::Element** out = list.get();
-            inst.child_lists_.push_back(std::move(list));
+            kt7m::Element** out = node.one_child;
+            if (n > 1) {
+                inst.child_lists_.push_back(std::make_unique<kt7m::Element*[]>(n + 1));
+                out = inst.child_lists_.back().get();
+            }
             element->header.children = out;
-            std::size_t made = 0;
+            std::size_t listed = 0;
             for (std::size_t i = 0; i < n; ++i) {
                 kt7m::Element* child = self(self, kids[i], depth + 1);
                 if (!child) break;  // out of room: the list ends here
-                out[made++] = child;
+                out[listed++] = child;
             }
-            out[made] = nullptr;
+            out[listed] = nullptr;
         }
         return element;
     };
@@ -123,17 +140,33 @@ Instance* Panel::place(std::string_view gauge, std::uint32_t window, int x, int 
     inst.element_list_[1] = nullptr;
     inst.record_.element_list = inst.element_list_;
 
-    // Everything the drawing pass writes is sized now, so that updates do not allocate.
+    // Everything the drawing pass writes is sized now, so that updates do not allocate,
+    // and the pass gets the list of the elements it has to ask.
     inst.drawn_.resize(inst.elements_.size());
     inst.table_angles_.resize(inst.elements_.size());
+    inst.passive_.assign(inst.elements_.size(), true);
+    std::vector<Instance::Asked> asked;
     for (std::size_t k = 0; k < inst.elements_.size(); ++k) {
-        const kt7m::Element& e = *inst.elements_[k];
+        const kt7m::Element& e = inst.elements_[k].element;
         if (e.header.kind == kt7m::ElementKind::string) inst.drawn_[k].text.reserve(e.tail.string.text_capacity);
         if (e.header.kind == kt7m::ElementKind::needle)
             inst.table_angles_[k] = table_angles(e.tail.needle, e.header.x, e.header.y);
+        Instance::Asked entry;
+        entry.element = &inst.elements_[k].element;
+        entry.drawn = &inst.drawn_[k];  // neither list changes size after this
+        entry.angles = &inst.table_angles_[k];
+        for (int i = 0; i < 3; ++i)
+            if (e.header.sources[i] != 0 || e.header.callbacks[i]) entry.axes |= static_cast<std::uint8_t>(1u << i);
+        // A needle with nothing to ask still turns to where value 0 puts it.
+        const bool asks = entry.axes != 0 || e.header.kind == kt7m::ElementKind::string ||
+                          e.header.kind == kt7m::ElementKind::needle;
+        if (!asks) continue;
+        inst.passive_[k] = false;
+        asked.push_back(entry);
     }
 
     instances_.push_back(std::move(owned));
+    asked_.insert(asked_.end(), asked.begin(), asked.end());
     // The install datum is the module handle on the simulator; here there is none to give.
     if (inst.record_.callback) inst.record_.callback(&inst.record_, kt7m::service::install, 0);
     host_.process();
@@ -186,7 +219,8 @@ void Panel::update() {
     }
     host_.process();
     host_.step(1.0 / updates_per_second);
-    for (auto& inst : instances_) draw(*inst);
+    for (auto& inst : instances_) ++inst->passes_;
+    draw();
 
     // Time moves after the update, so the first update sees what a script set. The two
     // clocks count updates since someone else last set them: 18 updates make exactly one
@@ -207,7 +241,7 @@ void Panel::update() {
     last_update_.keys_dropped = log.keys_dropped;
     last_update_.windows_dropped = log.windows_dropped;
     last_sounds_.clear();
-    if (sound && sound_call_count(module_) >= sounds_before) last_sounds_ = sound_calls(module_, sounds_before);
+    if (sound && sound_call_count(module_) >= sounds_before) sound_calls(module_, sounds_before, last_sounds_);
     if (observer_) observer_(*this);
 }
 
@@ -227,41 +261,38 @@ void Panel::run(int updates) {
     for (int i = 0; i < updates; ++i) update();
 }
 
-void Panel::draw(Instance& inst) {
-    for (std::size_t k = 0; k < inst.elements_.size(); ++k) {
-        kt7m::Element* e = inst.elements_[k].get();
-        DrawnElement& d = inst.drawn_[k];
-        for (int i = 0; i < 3; ++i) d.has_value[i] = false;
+void Panel::draw() {
+    for (Instance::Asked& a : asked_) {
+        kt7m::Element* e = a.element;
+        DrawnElement& d = *a.drawn;
         if (e->header.flags & kt7m::hidden_bit) {
-            // Not drawn, so not asked.
+            // Not drawn, so not asked. Axes without a source or a callback never have a value.
             d.drawn = false;
+            for (bool& has : d.has_value) has = false;
             d.text.clear();
             continue;
         }
         d.drawn = true;
-        for (int i = 0; i < 3; ++i) {
-            const kt7m::word source = e->header.sources[i];
-            double source_value = 0.0;
-            if (source != 0) {
-                source_value = host_.source_value(source);
-                e->header.values[i] = source_value;
-            }
-            if (kt7m::ElementCallback cb = e->header.callbacks[i]) {
-                d.values[i] = cb(e);
-                d.has_value[i] = true;
-            } else if (source != 0) {
-                d.values[i] = source_value;
-                d.has_value[i] = true;
-            }
+        for (unsigned axes = a.axes; axes != 0; axes &= axes - 1) {
+            const int i = std::countr_zero(axes);
+            if (const kt7m::word source = e->header.sources[i]) e->header.values[i] = host_.source_value(source);
+            d.values[i] = e->header.callbacks[i] ? e->header.callbacks[i](e) : e->header.values[i];
+            d.has_value[i] = true;
         }
         if (e->header.kind == kt7m::ElementKind::needle) {
             const kt7m::NeedleTail& n = e->tail.needle;
-            const std::vector<double>& angles = inst.table_angles_[k];
-            const double target = needle_target(angles, n, d.has_value[0] ? d.values[0] : 0.0);
-            d.angle = d.angle_set ? step_needle(d.angle, target, n.max_degrees, !angles.empty()) : target;
+            const double value = d.has_value[0] ? d.values[0] : 0.0;
+            const auto bits = std::bit_cast<std::uint64_t>(value);
+            if (!a.have_target || bits != a.last_value_bits) {
+                a.target = needle_target(*a.angles, n, value);
+                a.last_value_bits = bits;
+                a.have_target = true;
+            } else if (d.angle_set && std::bit_cast<std::uint64_t>(d.angle) == std::bit_cast<std::uint64_t>(a.target)) {
+                continue;  // standing on its value
+            }
+            d.angle = d.angle_set ? step_needle(d.angle, a.target, n.max_degrees, !a.angles->empty()) : a.target;
             d.angle_set = true;
-        }
-        if (e->header.kind == kt7m::ElementKind::string) {
+        } else if (e->header.kind == kt7m::ElementKind::string) {
             const kt7m::StringTail& s = e->tail.string;
             // The callback may have written anything; the capacity bounds the read.
             d.text.assign(s.text, s.text ? strnlen(s.text, s.text_capacity) : 0);

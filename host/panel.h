@@ -54,18 +54,44 @@ public:
     // The instance's element at chain position k (tree order), or null.
     kt7m::Element* element(int position);
     bool hidden(int position) const;
+    // What the last drawing pass showed of position k (nothing is drawn before the first
+    // pass). The pass asks only the elements that have a callback, a source or a text; the
+    // others it only shows or not by their hidden bit, which nothing but the instance's own
+    // gauge callback changes, and that runs only in an update, before its pass: so for them
+    // the bit as it stands is what the last pass saw, read when asked for.
     const DrawnElement* drawn(int position) const;
 
 private:
     friend class Panel;
+    // An element the drawing pass asks for values, with what it needs to do that.
+    struct Asked {
+        kt7m::Element* element = nullptr;
+        DrawnElement* drawn = nullptr;
+        const std::vector<double>* angles = nullptr;  // needles: the unwrapped table
+        std::uint8_t axes = 0;  // bit i: a source or a callback on axis i
+        // Needles: the value of the last pass and the angle it makes, so that a needle
+        // whose value stands still and that has reached it costs nothing.
+        std::uint64_t last_value_bits = 0;
+        double target = 0.0;
+        bool have_target = false;
+    };
     std::string name_;
     kt7m::GaugeRecord record_{};
-    std::vector<std::unique_ptr<kt7m::Element>> elements_;       // tree order
+    // The instance's elements in tree order, in one block, each with room for a child list
+    // of one: a gauge's walk down its chain stays in neighbouring memory. A list of more
+    // children (the fan of the test gauge) has an allocation of its own.
+    struct Node {
+        kt7m::Element element;
+        kt7m::Element* one_child[2];
+    };
+    std::vector<Node> elements_;
     std::vector<std::unique_ptr<kt7m::Element*[]>> child_lists_;
     std::vector<std::unique_ptr<char[]>> texts_;
     kt7m::Element* element_list_[2] = {nullptr, nullptr};
-    std::vector<DrawnElement> drawn_;
+    mutable std::vector<DrawnElement> drawn_;
     std::vector<std::vector<double>> table_angles_;  // per position: a needle's unwrapped table
+    std::vector<bool> passive_;         // per position: nothing to ask for
+    std::uint64_t passes_ = 0;
     std::uint32_t window_ = 0;
     int x_ = 0, y_ = 0;
     std::optional<int> placed_w_, placed_h_;
@@ -151,11 +177,14 @@ private:
     };
     const kt7m::MouseArea* find_area(Instance& instance, int x, int y, kt7m::word button_flag, int& index) const;
     void call_handler(const kt7m::MouseArea& area, int x, int y, kt7m::word flags, ClickResult& result);
-    void draw(Instance& instance);
+    void draw();
     void advance(Clock& clock, std::uint32_t token);
     ModuleFile& module_;
     HostModel& host_;
     std::vector<std::unique_ptr<Instance>> instances_;
+    // What the drawing pass asks, for every instance in placing order and each in chain
+    // order, in one list: the pass runs through neighbouring memory.
+    std::vector<Instance::Asked> asked_;
     std::uint64_t updates_ = 0;
     Clock elapsed_clock_;
     Clock sim_clock_;

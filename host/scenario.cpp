@@ -33,6 +33,7 @@
 #include "scenario.h"
 
 #include <algorithm>
+#include <charconv>
 #include <initializer_list>
 #include <climits>
 #include <cmath>
@@ -739,35 +740,55 @@ private:
     int run_errors_ = 0;
 };
 
-void write_trace(std::ostream& trace, Panel& panel, const std::vector<std::pair<std::string, Subject>>& watch) {
+// One line per update, built in a buffer that keeps its room from update to update.
+void write_trace(std::ostream& trace, std::string& line, Panel& panel,
+                 const std::vector<std::pair<std::string, Subject>>& watch) {
     const HostModel& host = panel.host();
     const EventLog& log = panel.last_update();
-    std::string line = "{\"update\":" + std::to_string(panel.updates_done());
-    line += ",\"tick18\":" + script::json_number(host.get(1));
+    line.clear();
+    line += "{\"update\":";
+    script::append_integer(line, panel.updates_done());
+    line += ",\"tick18\":";
+    script::append_json_number(line, host.get(1));
     line += ",\"keys\":[";
     for (std::size_t i = 0; i < log.keys.size(); ++i) {
         const KeyEventSent& k = log.keys[i];
         const KeyEventInfo* info = key_event(k.id);
-        line += i ? "," : "";
-        line += "{\"id\":" + script::json_string(hex(k.id)) + ",\"name\":" +
-                (info ? script::json_string(info->name) : std::string("null")) +
-                ",\"value\":" + std::to_string(k.value) + "}";
+        char id[16];
+        const auto hex_end = std::to_chars(id, id + sizeof id, k.id, 16).ptr;
+        line += i ? ",{\"id\":\"0x" : "{\"id\":\"0x";
+        line.append(id, static_cast<std::size_t>(hex_end - id));
+        line += "\",\"name\":";
+        if (info)
+            script::append_json_string(line, info->name);
+        else
+            line += "null";
+        line += ",\"value\":";
+        script::append_integer(line, k.value);
+        line += '}';
     }
     line += "],\"windows\":[";
     for (std::size_t i = 0; i < log.windows.size(); ++i) {
         const WindowCommand& w = log.windows[i];
         const char* action = w.action == WindowAction::open ? "open"
                              : w.action == WindowAction::close ? "close" : "toggle";
-        line += i ? "," : "";
-        line += std::string("{\"action\":\"") + action + "\",\"window\":" + std::to_string(w.window) + "}";
+        line += i ? ",{\"action\":\"" : "{\"action\":\"";
+        line += action;
+        line += "\",\"window\":";
+        script::append_integer(line, w.window);
+        line += '}';
     }
-    line += "],\"sounds\":" + sound_calls_json(panel.last_sounds()) + ",\"watch\":{";
+    line += "],\"sounds\":";
+    append_sound_calls_json(line, panel.last_sounds());
+    line += ",\"watch\":{";
     for (std::size_t i = 0; i < watch.size(); ++i) {
-        line += i ? "," : "";
-        line += script::json_string(watch[i].first) + ":" + script::json_number(watch[i].second.get(host));
+        if (i) line += ',';
+        script::append_json_string(line, watch[i].first);
+        line += ':';
+        script::append_json_number(line, watch[i].second.get(host));
     }
     line += "}}\n";
-    trace << line;
+    trace.write(line.data(), static_cast<std::streamsize>(line.size()));
 }
 
 }  // namespace
@@ -834,7 +855,7 @@ ScenarioStatus run_scenario(const std::string& text, const std::string& name, Pa
     Runner runner(name, panel, options);
     if (options.trace) {
         std::ostream* trace = options.trace;
-        panel.set_observer([trace, &watch](Panel& p) { write_trace(*trace, p, watch); });
+        panel.set_observer([trace, &watch, line = std::string()](Panel& p) mutable { write_trace(*trace, line, p, watch); });
     }
     struct ObserverReset {
         Panel& panel;

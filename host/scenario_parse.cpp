@@ -253,9 +253,25 @@ std::string format_number(double value) {
 }
 
 std::string json_string(std::string_view text) {
-    std::string out = "\"";
+    std::string out;
+    append_json_string(out, text);
+    return out;
+}
+
+void append_json_string(std::string& out, std::string_view text) {
+    out += '"';
     std::size_t i = 0;
     while (i < text.size()) {
+        // A run of plain ASCII goes over as it is, at once.
+        std::size_t plain = i;
+        while (plain < text.size()) {
+            const auto b = static_cast<unsigned char>(text[plain]);
+            if (b < 0x20 || b >= 0x80 || b == '"' || b == '\\') break;
+            ++plain;
+        }
+        out.append(text.substr(i, plain - i));
+        i = plain;
+        if (i == text.size()) break;
         const char c = text[i];
         const auto u = static_cast<unsigned char>(c);
         switch (c) {
@@ -284,12 +300,28 @@ std::string json_string(std::string_view text) {
         i += n;
     }
     out += '"';
-    return out;
 }
 
 std::string json_number(double value) {
-    if (!std::isfinite(value)) return "null";
-    return format_number(value);
+    std::string out;
+    append_json_number(out, value);
+    return out;
+}
+
+void append_json_number(std::string& out, double value) {
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    char buf[64];
+    const auto [p, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    out.append(ec == std::errc{} ? std::string_view(buf, static_cast<std::size_t>(p - buf)) : std::string_view("null"));
+}
+
+void append_integer(std::string& out, std::uint64_t value) {
+    char buf[24];
+    const auto [p, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    out.append(buf, ec == std::errc{} ? static_cast<std::size_t>(p - buf) : 0);
 }
 
 std::string quote(std::string_view text) { return quote_echo(text); }

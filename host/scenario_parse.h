@@ -69,6 +69,10 @@ std::string format_number(double value);
 // infinities).
 std::string json_string(std::string_view text);
 std::string json_number(double value);
+// The same, appended to `out` (which keeps its room from line to line).
+void append_json_string(std::string& out, std::string_view text);
+void append_json_number(std::string& out, double value);
+void append_integer(std::string& out, std::uint64_t value);
 
 // Quotes a text the way a script writes it, for messages: control bytes escaped, a long
 // text cut (quote_echo).

@@ -5,6 +5,14 @@
 #include "sound/sound.h"
 
 namespace panelhost {
+namespace {
+
+void append_signed(std::string& out, std::int64_t v) {
+    if (v < 0) out += '-';
+    script::append_integer(out, v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v));
+}
+
+}  // namespace
 
 const char* sound_call_name(kt7m::word kind) {
     switch (kind) {
@@ -40,11 +48,17 @@ std::size_t sound_call_count(const ModuleFile& module) {
 
 std::vector<SoundCall> sound_calls(const ModuleFile& module, std::size_t from) {
     std::vector<SoundCall> out;
+    sound_calls(module, from, out);
+    return out;
+}
+
+void sound_calls(const ModuleFile& module, std::size_t from, std::vector<SoundCall>& out) {
+    out.clear();
     const kt7m::SoundProbe* s = module.sound();
-    if (!s || !s->calls) return out;
+    if (!s || !s->calls) return;
     const kt7m::SoundCallRecord* first = nullptr;
     const kt7m::word n = s->calls(&first);
-    if (!first) return out;
+    if (!first) return;
     for (std::size_t i = from; i < n; ++i) {
         const kt7m::SoundCallRecord& r = first[i];
         SoundCall c;
@@ -54,7 +68,6 @@ std::vector<SoundCall> sound_calls(const ModuleFile& module, std::size_t from) {
         c.value = r.value;
         out.push_back(c);
     }
-    return out;
 }
 
 void clear_sound_calls(const ModuleFile& module) {
@@ -68,16 +81,31 @@ kt7m::word sound_state(const ModuleFile& module, int index) {
 }
 
 std::string sound_calls_json(const std::vector<SoundCall>& calls) {
-    std::string out = "[";
+    std::string out;
+    append_sound_calls_json(out, calls);
+    return out;
+}
+
+void append_sound_calls_json(std::string& out, const std::vector<SoundCall>& calls) {
+    out += '[';
     for (std::size_t i = 0; i < calls.size(); ++i) {
         const SoundCall& c = calls[i];
         const char* name = sound_name(c.sound);
-        out += i ? "," : "";
-        out += std::string("{\"call\":\"") + sound_call_name(c.kind) + "\",\"sound\":" +
-               (name ? script::json_string(name) : std::string("null")) +
-               ",\"buffer\":" + std::to_string(c.buffer) + ",\"value\":" + std::to_string(c.value) + "}";
+        if (i) out += ',';
+        out += "{\"call\":\"";
+        out += sound_call_name(c.kind);
+        out += "\",\"sound\":";
+        if (name)
+            script::append_json_string(out, name);
+        else
+            out += "null";
+        out += ",\"buffer\":";
+        append_signed(out, c.buffer);
+        out += ",\"value\":";
+        append_signed(out, c.value);
+        out += '}';
     }
-    return out + "]";
+    out += ']';
 }
 
 }  // namespace panelhost

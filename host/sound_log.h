@@ -28,6 +28,8 @@ int sound_index(const std::string& name);        // -1 when not a sound of the b
 const char* sound_device(const ModuleFile& module);
 // The calls logged since the last clear, from the `from`-th on.
 std::vector<SoundCall> sound_calls(const ModuleFile& module, std::size_t from = 0);
+// The same into `out`, which keeps its room (for the per-update copy).
+void sound_calls(const ModuleFile& module, std::size_t from, std::vector<SoundCall>& out);
 std::size_t sound_call_count(const ModuleFile& module);
 void clear_sound_calls(const ModuleFile& module);
 // kt7m::sound_call::loaded | playing | looping; 0 without a player.
@@ -35,5 +37,6 @@ kt7m::word sound_state(const ModuleFile& module, int index);
 
 // A JSON array of calls, for traces.
 std::string sound_calls_json(const std::vector<SoundCall>& calls);
+void append_sound_calls_json(std::string& out, const std::vector<SoundCall>& calls);
 
 }  // namespace panelhost

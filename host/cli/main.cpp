@@ -651,13 +651,18 @@ int run(int argc, char** argv) {
 
     if (interactive || args.serve) return run_live(panel, placement, args, interactive, module_path, snapshots);
 
-    // The trace.
+    // The trace: a line of a kilobyte or more every update, so it is written in large
+    // pieces (the buffer is given before the file is opened, as the stream requires).
+    constexpr std::size_t trace_buffer_bytes = std::size_t{1} << 20;
+    std::unique_ptr<char[]> trace_buffer;  // before the stream: it outlives the stream's last flush
     std::ofstream trace_file;
     std::ostream* trace = nullptr;
     if (args.trace) {
         if (*args.trace == "-") {
             trace = &std::cout;
         } else {
+            trace_buffer = std::make_unique<char[]>(trace_buffer_bytes);
+            trace_file.rdbuf()->pubsetbuf(trace_buffer.get(), static_cast<std::streamsize>(trace_buffer_bytes));
             trace_file.open(*args.trace, std::ios::binary | std::ios::trunc);
             if (!trace_file) return error("cannot write the trace " + *args.trace);
             trace = &trace_file;

@@ -127,7 +127,7 @@ constexpr ElementSpec unoffered() { return line(0, 0, 0); }
 // Each number writes its value with "%3d" and returns it.
 template <const u8& Value>
 double KT7M_CALL number(Element* e) {
-    format_text(e, "%3d", static_cast<int>(Value));
+    format_number(e, "%3d", static_cast<int>(Value));
     return static_cast<double>(Value);
 }
 

@@ -1,6 +1,9 @@
 #include "elements.h"
 
+#include <bit>
 #include <cstdio>
+#include <cstring>
+#include <type_traits>
 
 namespace kt7m {
 namespace {
@@ -14,13 +17,104 @@ void collect(Element* e, Element** out, int& count, int depth) {
     }
 }
 
+// The last number written into a text buffer, and the text it made, found by the
+// buffer's address among a few neighbouring slots; a buffer that finds no slot takes one
+// of them over. A miss only costs a formatting.
+struct ShownNumber {
+    const char* buffer = nullptr;
+    const char* format = nullptr;
+    std::uint64_t bits = 0;
+    bool is_int = false;
+    word capacity = 0;
+    char text[32] = {};
+};
+constexpr std::size_t shown_slots = 256;
+constexpr std::size_t shown_probes = 4;
+ShownNumber shown_numbers[shown_slots];
+std::size_t shown_evictions = 0;
+
+ShownNumber& shown_slot(const char* buffer) {
+    constexpr std::uint64_t golden = 0x9E3779B97F4A7C15ull;  // Fibonacci hashing
+    constexpr int slot_bits = 8;
+    static_assert(std::size_t{1} << slot_bits == shown_slots);
+    const auto home = static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(buffer) * golden) >> (64 - slot_bits));
+    for (std::size_t p = 0; p < shown_probes; ++p) {
+        ShownNumber& n = shown_numbers[(home + p) % shown_slots];
+        if (n.buffer == buffer || n.buffer == nullptr) return n;
+    }
+    ShownNumber& n = shown_numbers[(home + shown_evictions++ % shown_probes) % shown_slots];
+    n = ShownNumber{};
+    return n;
+}
+
+template <class T>
+void format_number_once(Element* e, const char* format, T value) {
+    if (!e || e->header.kind != ElementKind::string) return;
+    StringTail& s = e->tail.string;
+    if (!s.text || s.text_capacity == 0) return;
+    constexpr bool is_int = std::is_same_v<T, int>;
+    std::uint64_t bits = 0;
+    if constexpr (is_int)
+        bits = static_cast<std::uint32_t>(value);
+    else
+        bits = std::bit_cast<std::uint64_t>(value);
+    ShownNumber& n = shown_slot(s.text);
+    const bool memo_fits = s.text_capacity <= sizeof n.text;
+    if (memo_fits && n.buffer == s.text && n.format == format && n.bits == bits && n.is_int == is_int &&
+        n.capacity == s.text_capacity && std::memcmp(s.text, n.text, std::strlen(n.text) + 1) == 0)
+        return;
+    std::snprintf(s.text, s.text_capacity, format, value);
+    if (!memo_fits) return;
+    n.buffer = s.text;
+    n.format = format;
+    n.bits = bits;
+    n.is_int = is_int;
+    n.capacity = s.text_capacity;
+    std::memcpy(n.text, s.text, s.text_capacity);
+    n.text[sizeof n.text - 1] = '\0';
+}
+
 }  // namespace
 
-Gauge::Gauge(GaugeRecord* record) : record_(record) {
-    if (record && record->element_list) {
-        for (int i = 0; record->element_list[i] && count_ < max_chain; ++i)
-            collect(record->element_list[i], at_, count_, 0);
+void format_number(Element* e, const char* format, double value) { format_number_once(e, format, value); }
+void format_number(Element* e, const char* format, int value) { format_number_once(e, format, value); }
+
+// Any shape but one linear chain (several first elements, an element with several
+// children: the fan of the test gauge) is indexed whole, in tree order.
+void Gauge::walk_tree() const {
+    int count = 0;
+    for (int i = 0; record_->element_list[i] && count < max_chain; ++i)
+        collect(record_->element_list[i], at_, count, 0);
+    reached_ = count;
+    complete_ = true;
+}
+
+// One position more, from the list that holds the next element in tree order: none when
+// the list is empty (the chain ends), the whole tree when it holds more than one.
+bool Gauge::extend(Element** next) const {
+    if (!next || !next[0]) {
+        complete_ = true;
+        return false;
     }
+    if (next[1]) {
+        walk_tree();
+        return false;
+    }
+    at_[reached_++] = next[0];
+    return true;
+}
+
+Element* Gauge::reach(int position) const {
+    if (position < 0 || position >= max_chain) return nullptr;
+    bool more = !complete_ && (reached_ > 0 || extend(record_ ? record_->element_list : nullptr));
+    // Down the chain from the last element reached: position k+1 is the only child of k.
+    while (more && reached_ <= position) more = extend(at_[reached_ - 1]->header.children);
+    return position < reached_ ? at_[position] : nullptr;
+}
+
+int Gauge::size() const {
+    if (!complete_) reach(max_chain - 1);
+    return reached_;
 }
 
 void Gauge::show_one_of(int first, int count, int index) const {

@@ -273,16 +273,50 @@ void format_text(Element* e, const char* format, ...)
 #endif
     ;
 
+// A string element showing one number: formats it into the element's text, unless the
+// text already holds what that number in that format gives (the text a callback wrote
+// for the same value is kept by the host's copy of the element, so the digits are not
+// made again every frame). Only the text as it stands decides: a new or copied buffer
+// at the same address is written.
+void format_number(Element* e, const char* format, double value);
+void format_number(Element* e, const char* format, int value);
+
 // The chain of one gauge instance, reached through the record its callback receives.
 // Positions count elements in tree order from the first element of the element list.
+//
+// A view lives for one callback and reaches a position by following the child lists from
+// the record's first element, as far as that position and no further; what it has walked
+// it remembers until the callback returns. Nothing is kept across callbacks, so a host
+// that copies a chain, or tears an instance down and places another at the same address,
+// is always seen as it is now.
 class Gauge {
 public:
-    explicit Gauge(GaugeRecord* record);
+    explicit Gauge(GaugeRecord* record) : record_(record) {
+        Element** list = record ? record->element_list : nullptr;
+        if (list && list[0] && !list[1]) {
+            at_[0] = list[0];
+            reached_ = 1;
+        }
+    }
 
-    int size() const { return count_; }
+    // A view belongs to its callback; it is passed by reference, never copied.
+    Gauge(const Gauge&) = delete;
+    Gauge& operator=(const Gauge&) = delete;
+
+    // The number of chain positions (this walks the whole chain).
+    int size() const;
     GaugeRecord* record() const { return record_; }
     Element* at(int position) const {
-        return position >= 0 && position < count_ && position < max_chain ? at_[position] : nullptr;
+        if (position >= 0 && position < reached_ && position < max_chain) return at_[position];
+        // The next position of a linear chain, the common case: one step, here.
+        if (position == reached_ && position > 0 && position < max_chain && !complete_) {
+            Element** kids = at_[position - 1]->header.children;
+            if (kids && kids[0] && !kids[1]) {
+                reached_ = position + 1;
+                return at_[position] = kids[0];
+            }
+        }
+        return reach(position);
     }
 
     void show(int position, bool shown = true) const { set_hidden(at(position), !shown); }
@@ -298,9 +332,15 @@ public:
     void show_day_night(int day_first, int night_first, int count, int index, bool night) const;
 
 private:
+    Element* reach(int position) const;
+    bool extend(Element** next) const;
+    void walk_tree() const;
+
     GaugeRecord* record_;
-    Element* at_[max_chain];
-    int count_ = 0;
+    // Positions 0..reached_-1 are known; `complete_` once the walk met the end.
+    mutable Element* at_[max_chain];
+    mutable int reached_ = 0;
+    mutable bool complete_ = false;
 };
 
 }  // namespace kt7m

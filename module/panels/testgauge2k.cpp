@@ -22,7 +22,7 @@ constexpr word text_bg = 0x5C5C5C;
 // Writes v into the element's value and text, and returns it.
 double show(Element* e, double v) {
     e->header.values[0] = v;
-    format_text(e, "%1.6f", v);
+    format_number(e, "%1.6f", v);
     return v;
 }
 

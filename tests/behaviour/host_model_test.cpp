@@ -275,6 +275,63 @@ TEST(HostModelTest, NamedVariablesAndExpressions) {
     EXPECT_EQ(host.evaluate("(A:TOTAL WEIGHT,kilogram)"), 41000);
 }
 
+// The service remembers names and expressions by the address of their text, but answers
+// for the text as it is: a buffer reused for another name gets that name's variable.
+TEST(HostModelTest, NamesAtOneAddressAreTakenForWhatTheySayNow) {
+    HostModel host;
+    char text[40];
+    std::strcpy(text, "forward_door_open");
+    const std::uint32_t door = host.register_named(static_cast<const char*>(text));
+    EXPECT_EQ(host.register_named(static_cast<const char*>(text)), door);
+    std::strcpy(text, "airport_stairs_available");
+    const std::uint32_t stairs = host.register_named(static_cast<const char*>(text));
+    EXPECT_NE(stairs, door);
+    EXPECT_EQ(host.register_named(std::string_view("airport_stairs_available")), stairs);
+    std::strcpy(text, "forward_door_open");
+    EXPECT_EQ(host.register_named(static_cast<const char*>(text)), door);
+
+    // Expressions no host model gives a value of its own.
+    std::strcpy(text, "(A:FIRST TEST VALUE,number)");
+    EXPECT_EQ(host.evaluate(static_cast<const char*>(text)), 0);  // asked before it is set
+    host.set_expression("(A:FIRST TEST VALUE,number)", 41000);
+    EXPECT_EQ(host.evaluate(static_cast<const char*>(text)), 41000);
+    std::strcpy(text, "(A:SECOND TEST VALUE,number)");
+    host.set_expression("(A:SECOND TEST VALUE,number)", 1);
+    EXPECT_EQ(host.evaluate(static_cast<const char*>(text)), 1);
+    std::strcpy(text, "(A:FIRST TEST VALUE,number)");
+    EXPECT_EQ(host.evaluate(static_cast<const char*>(text)), 41000);
+}
+
+// Reactions run in the order they were added for their event, whatever was added between,
+// for events inside and outside the range the host indexes directly.
+TEST(HostModelTest, ReactionsRunInTheOrderAddedAndClearOnlyTheirEvent) {
+    for (const std::uint32_t id : {0x10555u, 0x5u, 0x7fffffffu}) {
+        HostModel host;
+        std::string ran;
+        host.on_key(id, [&ran](HostModel&, std::uint32_t v) { ran += "a" + std::to_string(v); });
+        host.on_key(id + 1, [&ran](HostModel&, std::uint32_t) { ran += "x"; });
+        host.on_key_always(id, [&ran](HostModel&, std::uint32_t v) { ran += "b" + std::to_string(v); });
+        host.send(id, 3);
+        host.send(id + 1, 0);
+        host.process();
+        EXPECT_EQ(ran, "a3b3x") << std::hex << id;
+
+        ran.clear();
+        host.set_passive(true);
+        host.send(id, 4);
+        host.process();
+        EXPECT_EQ(ran, "b4") << "only the reaction that acts while passive";
+        host.set_passive(false);
+
+        ran.clear();
+        host.clear_reactions(id);
+        host.send(id, 5);
+        host.send(id + 1, 0);
+        host.process();
+        EXPECT_EQ(ran, "x") << std::hex << id;
+    }
+}
+
 // fx_events does, on each update, what fx_command asks of the host.
 TEST_F(TestGauges, ModuleReachesTheHostThroughTheServiceTable) {
     place("fx_events");

@@ -103,9 +103,14 @@ TEST_F(TestGauges, HiddenBitsBelongToTheInstance) {
     Instance* e1 = place("fx_empty");
     Instance* e2 = place("fx_empty");
     kt7m::set_hidden(e1->element(1), true);
+    EXPECT_FALSE(e2->drawn(1)->drawn) << "no drawing pass yet";
     frames(2);
     EXPECT_FALSE(e1->drawn(1)->drawn);
     EXPECT_TRUE(e2->drawn(1)->drawn);
+    Instance* late = place("fx_empty");  // placed after the others' passes: not drawn yet
+    EXPECT_FALSE(late->drawn(1)->drawn);
+    frames(1);
+    EXPECT_TRUE(late->drawn(1)->drawn);
     EXPECT_TRUE(b->hidden(1));  // b's own callback has drawn it from the shared state
 }
 

@@ -2,9 +2,12 @@
 // checked without a host.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <vector>
 
 #include "framework/elements.h"
+#include "framework/gauge.h"
 
 namespace {
 
@@ -110,6 +113,155 @@ TEST(Chain, TextNeverRunsPastTheElementsBuffer) {
     EXPECT_STREQ(label, "123456.");
     format_text(&linear.elements[1], "%d", 5);  // not a string element: ignored
     EXPECT_STREQ(label, "123456.");
+}
+
+// A host's own copy of a chain, as panelhost makes one for every instance: new elements
+// of the same shape, each pointing back at the copy's record.
+struct ChainCopy {
+    GaugeRecord record{};
+    std::vector<Element> elements;
+    std::vector<std::array<Element*, 2>> links;
+    Element* list[2] = {nullptr, nullptr};
+
+    explicit ChainCopy(const Element* first, std::size_t n) : elements(n), links(n) {
+        for (std::size_t k = 0; k < n; ++k) {
+            elements[k] = first[k];
+            elements[k].header.gauge = &record;
+            links[k] = {k + 1 < n ? &elements[k + 1] : nullptr, nullptr};
+            elements[k].header.children = k + 1 < n ? links[k].data() : nullptr;
+        }
+        list[0] = &elements[0];
+        record.element_list = list;
+    }
+};
+
+// What a gauge's update does with its chain, through the same adapter every gauge uses:
+// position 2 shown, position 3 hidden, and the chain's size noted.
+int sizes_seen = 0;
+void shows_two_hides_three(const Gauge& g) {
+    g.show(2);
+    g.hide(3);
+    sizes_seen = g.size();
+}
+constexpr GaugeCallback test_update = on_update<shows_two_hides_three>;
+
+TEST(Chain, AViewFollowsTheChainTheRecordHoldsAtEachCall) {
+    ChainCopy a(linear.elements, linear_spec.size());
+    a.elements[2].header.flags |= hidden_bit;
+    test_update(&a.record, service::update, 0);
+    EXPECT_FALSE(is_hidden(&a.elements[2]));
+    EXPECT_TRUE(is_hidden(&a.elements[3]));
+    EXPECT_EQ(sizes_seen, 9);
+
+    // The host copies the chain and gives the same record the copy: the copy changes, the
+    // old chain no longer does.
+    ChainCopy b(linear.elements, linear_spec.size());
+    b.elements[2].header.flags |= hidden_bit;
+    b.elements[3].header.flags &= ~hidden_bit;
+    a.elements[3].header.flags &= ~hidden_bit;
+    a.record.element_list = b.list;
+    test_update(&a.record, service::update, 0);
+    EXPECT_FALSE(is_hidden(&b.elements[2]));
+    EXPECT_TRUE(is_hidden(&b.elements[3]));
+    EXPECT_FALSE(is_hidden(&a.elements[3])) << "the old chain was left alone";
+
+    // The instance is torn down and another, of a shorter chain, is placed in the same
+    // record: the update reaches the new chain's positions and no further.
+    ChainCopy shorter(linear.elements, 3);
+    shorter.elements[2].header.flags |= hidden_bit;
+    a.record.element_list = shorter.list;
+    b.elements[3].header.flags &= ~hidden_bit;
+    test_update(&a.record, service::update, 0);
+    EXPECT_FALSE(is_hidden(&shorter.elements[2]));
+    EXPECT_FALSE(is_hidden(&b.elements[3]));
+    EXPECT_EQ(sizes_seen, 3);
+
+    // And a record whose list is empty, or missing, has no positions at all.
+    Element* empty[1] = {nullptr};
+    a.record.element_list = empty;
+    test_update(&a.record, service::update, 0);
+    EXPECT_EQ(sizes_seen, 0);
+    a.record.element_list = nullptr;
+    test_update(&a.record, service::update, 0);
+    EXPECT_EQ(sizes_seen, 0);
+}
+
+TEST(Chain, PositionsAreRightInAnyOrderOfAsking) {
+    struct Case {
+        const char* what;
+        std::vector<int> asked;
+    };
+    const Case cases[] = {
+        {"forward", {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+        {"jumping ahead", {5, 1, 8, 2}},
+        {"backward", {8, 7, 3, 0}},
+        {"past the end and back", {12, 9, 4, 40, 41, -1, 2}},
+    };
+    for (const Case& c : cases) {
+        Gauge g = view_of(linear_owner, linear.list);
+        for (int k : c.asked) {
+            Element* want = k >= 0 && k < 9 ? &linear.elements[k] : nullptr;
+            EXPECT_EQ(g.at(k), want) << c.what << ", position " << k;
+        }
+        EXPECT_EQ(g.size(), 9) << c.what;
+    }
+    // The fan, asked from its far end first.
+    Gauge f = view_of(fan_owner, fan.list);
+    EXPECT_EQ(f.at(5), &fan.elements[5]);
+    EXPECT_EQ(f.at(1), &fan.elements[1]);
+    EXPECT_EQ(f.at(6), nullptr);
+}
+
+TEST(Chain, AChainThatLoopsBackOnItselfEndsAtTheLongestChain) {
+    ChainCopy loop(linear.elements, 4);
+    loop.links[3] = {&loop.elements[0], nullptr};
+    loop.elements[3].header.children = loop.links[3].data();
+    Gauge g{&loop.record};
+    EXPECT_EQ(g.size(), max_chain);
+    EXPECT_EQ(g.at(4), &loop.elements[0]);
+    EXPECT_EQ(g.at(max_chain), nullptr);
+}
+
+// A number is formatted only when the text would change; the text as it stands decides.
+TEST(Chain, NumbersAreFormattedWhenTheirTextWouldChange) {
+    char wide[64];
+    Element number{};
+    number.header.kind = ElementKind::string;
+    number.tail.string.text = label;
+    number.tail.string.text_capacity = sizeof label;
+    format_number(&number, "%3d", 42);
+    EXPECT_STREQ(label, " 42");
+
+    struct Case {
+        const char* what;
+        void (*meddle)();
+        int value;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"the same value", [] {}, 42, " 42"},
+        {"a new value", [] {}, 7, "  7"},
+        {"the buffer emptied (a new instance's buffer at the same address)", [] { label[0] = '\0'; }, 7, "  7"},
+        {"the buffer overwritten with another text", [] { std::strcpy(label, "xyz"); }, 7, "  7"},
+        {"the last digit changed behind its back", [] { label[2] = '9'; }, 7, "  7"},
+    };
+    for (const Case& c : cases) {
+        c.meddle();
+        format_number(&number, "%3d", c.value);
+        EXPECT_STREQ(label, c.shown) << c.what;
+    }
+    // A float, into a buffer too long to remember: always written, never past its room.
+    number.tail.string.text = wide;
+    number.tail.string.text_capacity = sizeof wide;
+    format_number(&number, "%1.6f", 0.5);
+    EXPECT_STREQ(wide, "0.500000");
+    wide[0] = '\0';
+    format_number(&number, "%1.6f", 0.5);
+    EXPECT_STREQ(wide, "0.500000");
+    number.tail.string.text_capacity = 4;
+    format_number(&number, "%1.6f", 0.25);
+    EXPECT_STREQ(wide, "0.2");
+    format_number(&linear.elements[1], "%3d", 5);  // not a string element: ignored
 }
 
 }  // namespace
