@@ -10,7 +10,7 @@ import sys
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(__file__))
-from cockpit_test import Cockpit  # noqa: E402
+from cockpit_test import Cockpit, verdict  # noqa: E402
 
 OK = {"X-Cockpit": "1"}
 
@@ -79,14 +79,10 @@ def main():
             s.recv(1024)
         if ask("GET", "/api/status") != 200:
             failures.append("the server stopped answering")
-    finally:
-        code = cockpit.stop()
-    if code != 0:
-        failures.append(f"panelhost ended with {code}")
-    for f in failures:
-        print("FAIL", f)
-    print("passed" if not failures else f"{len(failures)} failed")
-    return 1 if failures else 0
+    except BaseException:
+        cockpit.stop()
+        raise
+    return verdict(cockpit, failures)
 
 
 if __name__ == "__main__":

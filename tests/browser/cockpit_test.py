@@ -81,6 +81,17 @@ class Cockpit:
             return -1
 
 
+def verdict(cockpit, failures):
+    """Stops panelhost, adds its exit to the failures, prints them; the script's status."""
+    code = cockpit.stop()
+    if code != 0:
+        failures.append(f"panelhost ended with {code}")
+    for f in failures:
+        print("FAIL", f)
+    print("passed" if not failures else f"{len(failures)} failed")
+    return 1 if failures else 0
+
+
 def wait_until(what, test, timeout=TIMEOUT):
     end = time.monotonic() + timeout
     while time.monotonic() < end:

@@ -16,7 +16,7 @@ import time
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(__file__))
-from cockpit_test import Cockpit  # noqa: E402
+from cockpit_test import Cockpit, verdict  # noqa: E402
 
 SPEED = 20  # simulated seconds a wall second
 
@@ -109,14 +109,10 @@ def main():
         if state["essential_bus_powered"] != 1:
             failures.append(f"the essential bus is dead: {state}")
         print("after the session:", state)
-    finally:
-        code = cockpit.stop()
-    if code != 0:
-        failures.append(f"panelhost ended with {code}")
-    for f in failures:
-        print("FAIL", f)
-    print("passed" if not failures else f"{len(failures)} failed")
-    return 1 if failures else 0
+    except BaseException:
+        cockpit.stop()
+        raise
+    return verdict(cockpit, failures)
 
 
 if __name__ == "__main__":
