@@ -11,7 +11,6 @@
 namespace art {
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
 
 // A picture as a Cairo surface, black transparent.
 cairo_surface_t* surface_of(const Picture& p) {
