@@ -11,7 +11,6 @@
 namespace art {
 namespace {
 
-
 // A picture as a Cairo surface, black transparent.
 cairo_surface_t* surface_of(const Picture& p) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p.size.w, p.size.h);
