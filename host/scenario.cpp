@@ -108,7 +108,7 @@ struct Subject {
 };
 
 enum class Op {
-    frames, click, set, named, expr, state, window, host, fly,
+    frames, click, set, named, expr, state, window, host, fly, terrain,
     expect, expect_key, expect_no_key, expect_sound, expect_visible, expect_hidden,
     expect_value, expect_text, expect_window, expect_named, print, snapshot,
 };
@@ -124,6 +124,7 @@ struct Command {
     std::string file;           // snapshot
     std::vector<Subject> subjects;
     Placement placement;        // fly
+    TerrainProfile terrain;     // terrain
     Instance* instance = nullptr;
     std::string gauge;
     int position = 0, axis = 0;
@@ -133,6 +134,12 @@ struct Command {
     WindowAction window_action = WindowAction::toggle;
     bool flag = false;          // host passive; expect-window open
 };
+
+// How far from the threshold a script may put the aircraft or its terrain, nautical miles,
+// and how low and high the ground may lie, feet.
+constexpr double max_fly_distance_nm = 60.0;
+constexpr double min_terrain_ft = -1000.0;
+constexpr double max_terrain_ft = 30000.0;
 
 struct Usage {
     std::string_view command;
@@ -153,6 +160,7 @@ constexpr Usage usages[] = {
     {"toggle", 1, 1, "toggle WINDOW"},
     {"host", 1, 1, "host passive|active"},
     {"fly", 4, 4, "fly DISTANCE_NM HEIGHT_FT IAS_KT HEADING_DEG"},
+    {"terrain", 1, 2 * TerrainProfile::max_points, "terrain flat | terrain DISTANCE_NM ELEVATION_FT ..."},
     {"expect", 3, 3, "expect NAME OP VALUE"},
     {"expect-key", 1, 2, "expect-key ID [VALUE]"},
     {"expect-no-key", 1, 1, "expect-no-key ID"},
@@ -221,10 +229,13 @@ public:
             c.value = number(arg(2));
         } else if (cmd == "fly") {
             c.op = Op::fly;
-            c.placement = Placement{in_range(arg(1), -60.0, 60.0, "the distance"),
+            c.placement = Placement{in_range(arg(1), -max_fly_distance_nm, max_fly_distance_nm, "the distance"),
                                     in_range(arg(2), -1000.0, 40000.0, "the height"),
                                     in_range(arg(3), 60.0, 400.0, "the airspeed"),
                                     in_range(arg(4), 0.0, 360.0, "the heading")};
+        } else if (cmd == "terrain") {
+            c.op = Op::terrain;
+            c.terrain = terrain(words);
         } else if (cmd == "named") {
             c.op = Op::named;
             c.text = quoted(arg(1), "the variable's name");
@@ -357,6 +368,20 @@ private:
     }
 
     double number(const Word& w) { return need(script::parse_number(bare(w, "a number"))); }
+    // `terrain flat`, or pairs of distance and elevation, the distances rising.
+    TerrainProfile terrain(const std::vector<Word>& words) {
+        TerrainProfile t;
+        if (words.size() == 2 && !words[1].quoted && words[1].text == "flat") return t;
+        if (words.size() % 2 == 0) fail("terrain takes pairs of distance and elevation, or flat");
+        for (std::size_t i = 1; i + 1 < words.size(); i += 2) {
+            const double distance = in_range(words[i], -max_fly_distance_nm, max_fly_distance_nm, "the distance");
+            const double elevation = in_range(words[i + 1], min_terrain_ft, max_terrain_ft, "the elevation");
+            if (t.count > 0 && !(distance > t.points[t.count - 1].distance_nm))
+                fail("the distance " + words[i].text + " does not lie beyond the one before it");
+            t.points[t.count++] = {distance, elevation};
+        }
+        return t;
+    }
     double in_range(const Word& w, double low, double high, const char* what) {
         const double v = number(w);
         if (!(v >= low && v <= high))
@@ -552,6 +577,7 @@ public:
             case Op::window: host_.apply(WindowCommand{c.window_action, c.id, false}); return true;
             case Op::host: host_.set_passive(c.flag); return true;
             case Op::fly: host_.request_placement(c.placement); return true;
+            case Op::terrain: host_.set_terrain(c.terrain); return true;
             case Op::expect:
             case Op::expect_named: {
                 const Subject& s = c.subjects[0];

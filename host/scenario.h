@@ -8,7 +8,8 @@
 //     expect-visible GAUGE POS | expect-hidden GAUGE POS
 //     expect-value GAUGE POS[:AXIS] OP VALUE | expect-text GAUGE POS "TEXT"
 //     expect-window ID open|closed | expect-named "NAME" OP VALUE | print NAME...
-//     snapshot WINDOW|GAUGE FILE
+//     snapshot WINDOW|GAUGE FILE | fly DISTANCE_NM HEIGHT_FT IAS_KT HEADING_DEG
+//     terrain flat | terrain DISTANCE_NM ELEVATION_FT [DISTANCE_NM ELEVATION_FT ...]
 //
 // The event log is cleared at the start of each frames, seconds and click command;
 // expect lines about events look at what the last such command produced. The whole
