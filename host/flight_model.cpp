@@ -55,7 +55,7 @@ constexpr double engine_arm_m = 2.6;             // lateral offset of each engin
 
 // Lift: CL = CL0 + flap share + slope x alpha, up to the stall.
 constexpr double cl_zero = 0.20;
-constexpr double cl_per_flap_degree = 0.018;
+constexpr double cl_per_flap_degree = 0.0093;    // landing flaps (45) add about 0.42
 constexpr double cl_slope = 5.0;                  // per radian
 constexpr double stall_alpha_clean = 14.0 * rad;
 constexpr double stall_alpha_per_flap_degree = 0.05 * rad;  // the stall comes earlier with flaps
