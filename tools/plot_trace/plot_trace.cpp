@@ -1,0 +1,187 @@
+// plot_trace: draws a panelhost --trace as a PNG, one strip per variable against the
+// simulated time: by default altitude, indicated airspeed, N1 of both engines and pitch
+// (nose up positive), which is what a person wants to see after a flight.
+//
+//     plot_trace TRACE.jsonl OUT.png
+//
+// The trace must carry the variables in its "watch" object (panelhost --watch
+// altitude,indicated_airspeed,eng1_n1,eng2_n1,pitch_attitude). A line that is not a trace
+// line, or a variable that is missing or null, is left out of the picture; a trace with
+// none of the variables is an error.
+#include <cairo.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr double updates_per_second = 18.0;
+constexpr int width_px = 1200;
+constexpr int strip_height_px = 190;
+constexpr int margin_left_px = 90, margin_right_px = 24, margin_top_px = 44, margin_bottom_px = 40;
+constexpr const char font[] = "DejaVu Sans";
+
+struct Series {
+    const char* title;
+    std::vector<const char*> names;  // the watch names drawn in this strip, one colour each
+    double scale;                    // multiplies the value (pitch: the host's sign turned)
+    std::vector<std::vector<double>> values{};  // per name, per update (NaN where missing)
+};
+
+constexpr double colours[][3] = {{0.10, 0.35, 0.75}, {0.85, 0.35, 0.10}};
+
+// The number after "NAME": in a watch object, or NaN.
+double watched(std::string_view watch, const char* name) {
+    const std::string key = std::string("\"") + name + "\":";
+    const auto at = watch.find(key);
+    if (at == std::string_view::npos) return std::nan("");
+    const char* p = watch.data() + at + key.size();
+    const char* end = watch.data() + watch.size();
+    double v = 0;
+    const auto [q, ec] = std::from_chars(p, end, v);
+    return ec == std::errc{} && q != p && std::isfinite(v) ? v : std::nan("");
+}
+
+double nice_step(double span) {
+    const double raw = span / 6.0;
+    const double mag = std::pow(10.0, std::floor(std::log10(raw)));
+    for (const double m : {1.0, 2.0, 2.5, 5.0, 10.0})
+        if (raw <= m * mag) return m * mag;
+    return 10.0 * mag;
+}
+
+void text(cairo_t* cr, double x, double y, const std::string& s, double size, bool right = false) {
+    cairo_select_font_face(cr, font, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, s.c_str(), &e);
+    cairo_move_to(cr, right ? x - e.x_advance : x, y);
+    cairo_show_text(cr, s.c_str());
+}
+
+std::string format(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, std::fabs(v) < 10 && v != std::floor(v) ? "%.1f" : "%.0f", v);
+    return buf;
+}
+
+void draw_strip(cairo_t* cr, const Series& s, std::size_t updates, double top) {
+    const double left = margin_left_px, right = width_px - margin_right_px;
+    const double bottom = top + strip_height_px - 30;
+    double lo = INFINITY, hi = -INFINITY;
+    for (const auto& vs : s.values)
+        for (const double v : vs)
+            if (!std::isnan(v)) lo = std::min(lo, v), hi = std::max(hi, v);
+    if (!(lo <= hi)) lo = 0, hi = 1;
+    if (hi - lo < 1e-9) lo -= 1, hi += 1;
+    const double step = nice_step(hi - lo);
+    lo = std::floor(lo / step) * step;
+    hi = std::ceil(hi / step) * step;
+    const auto y_of = [&](double v) { return bottom - (v - lo) / (hi - lo) * (bottom - top); };
+    const auto x_of = [&](std::size_t i) { return left + (right - left) * static_cast<double>(i) / std::max<std::size_t>(updates - 1, 1); };
+
+    cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
+    text(cr, left, top - 8, s.title, 15);
+    cairo_set_line_width(cr, 1);
+    for (double v = lo; v <= hi + step / 2; v += step) {
+        cairo_set_source_rgb(cr, 0.86, 0.86, 0.86);
+        cairo_move_to(cr, left, std::round(y_of(v)) + 0.5);
+        cairo_line_to(cr, right, std::round(y_of(v)) + 0.5);
+        cairo_stroke(cr);
+        cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
+        text(cr, left - 8, y_of(v) + 4, format(v), 12, true);
+    }
+    cairo_set_source_rgb(cr, 0.5, 0.5, 0.5);
+    cairo_rectangle(cr, left + 0.5, top + 0.5, right - left, bottom - top);
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, 1.8);
+    for (std::size_t k = 0; k < s.values.size(); ++k) {
+        const auto& c = colours[k % 2];
+        cairo_set_source_rgb(cr, c[0], c[1], c[2]);
+        bool drawing = false;
+        for (std::size_t i = 0; i < s.values[k].size(); ++i) {
+            const double v = s.values[k][i];
+            if (std::isnan(v)) {
+                drawing = false;
+                continue;
+            }
+            if (drawing) cairo_line_to(cr, x_of(i), y_of(v));
+            else cairo_move_to(cr, x_of(i), y_of(v));
+            drawing = true;
+        }
+        cairo_stroke(cr);
+        if (s.values.size() > 1) text(cr, right - 170 + 90 * static_cast<double>(k), top - 8, s.names[k], 12);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: plot_trace TRACE.jsonl OUT.png\n";
+        return 2;
+    }
+    std::ifstream in(argv[1], std::ios::binary);
+    if (!in) {
+        std::cerr << "plot_trace: cannot read " << argv[1] << '\n';
+        return 2;
+    }
+    std::vector<Series> strips = {
+        {"altitude, ft", {"altitude"}, 1.0},
+        {"indicated airspeed, kt", {"indicated_airspeed"}, 1.0},
+        {"N1, %", {"eng1_n1", "eng2_n1"}, 1.0},
+        {"pitch, degrees nose up", {"pitch_attitude"}, -1.0},
+    };
+    for (Series& s : strips) s.values.resize(s.names.size());
+    std::size_t updates = 0, seen = 0;
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto at = line.find("\"watch\":{");
+        if (at == std::string::npos) continue;
+        const std::string_view watch = std::string_view(line).substr(at);
+        for (Series& s : strips)
+            for (std::size_t k = 0; k < s.names.size(); ++k) {
+                const double v = watched(watch, s.names[k]);
+                seen += !std::isnan(v);
+                s.values[k].push_back(v * s.scale);
+            }
+        ++updates;
+    }
+    if (updates == 0 || seen == 0) {
+        std::cerr << "plot_trace: " << argv[1]
+                  << " has none of altitude, indicated_airspeed, eng1_n1, eng2_n1, pitch_attitude in its watch list\n";
+        return 1;
+    }
+    const int height = margin_top_px + static_cast<int>(strips.size()) * strip_height_px + margin_bottom_px;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_px, height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    for (std::size_t i = 0; i < strips.size(); ++i)
+        draw_strip(cr, strips[i], updates, margin_top_px + static_cast<double>(i) * strip_height_px);
+    // The time axis under the last strip, in seconds.
+    const double seconds = static_cast<double>(updates - 1) / updates_per_second;
+    const double step = nice_step(std::max(seconds, 1.0));
+    const double axis_y = margin_top_px + static_cast<double>(strips.size()) * strip_height_px - 12;
+    cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
+    for (double t = 0; t <= seconds + 1e-9; t += step) {
+        const double x = margin_left_px + (width_px - margin_right_px - margin_left_px) * (seconds > 0 ? t / seconds : 0);
+        text(cr, x - 10, axis_y, format(t), 12);
+    }
+    text(cr, width_px - margin_right_px, axis_y + 22, "simulated time, s", 13, true);
+    cairo_destroy(cr);
+    const cairo_status_t status = cairo_surface_write_to_png(surface, argv[2]);
+    cairo_surface_destroy(surface);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        std::cerr << "plot_trace: cannot write " << argv[2] << ": " << cairo_status_to_string(status) << '\n';
+        return 1;
+    }
+    return 0;
+}
