@@ -126,7 +126,10 @@ double clamp_control(const HostCell& c) {
 double share(const HostCell& c) { return std::clamp(finite_or(c.get(), 0.0) / full_control, 0.0, 1.0); }
 
 double wrap_2pi(double a) {
-    a = std::fmod(a, 2.0 * pi);
+    // An angle is almost always within a turn of the range already, and a subtraction
+    // there gives exactly what the remainder would, for a fraction of its cost.
+    if (a >= 2.0 * pi && a < 4.0 * pi) return a - 2.0 * pi;
+    if (!(a >= -2.0 * pi && a < 2.0 * pi)) a = std::fmod(a, 2.0 * pi);
     return a < 0.0 ? a + 2.0 * pi : a;
 }
 

@@ -51,8 +51,9 @@ constexpr std::uint32_t flag_glideslope = 0x40;
 constexpr double tuning_tolerance = 0.005;
 constexpr double adf_tolerance = 0.05;
 
+// Within a turn of the range the remainder is the angle itself: no division then.
 double wrap360(double deg) {
-    deg = std::fmod(deg, 360.0);
+    if (!(deg > -360.0 && deg < 360.0)) deg = std::fmod(deg, 360.0);
     return deg < 0.0 ? deg + 360.0 : deg;
 }
 
@@ -81,7 +82,7 @@ const Station* tuned(StationKind kind_a, StationKind kind_b, double frequency, d
 }  // namespace
 
 double wrap180(double deg) {
-    deg = std::fmod(deg, 360.0);
+    if (!(deg > -360.0 && deg < 360.0)) deg = std::fmod(deg, 360.0);
     if (deg > 180.0) deg -= 360.0;
     if (deg < -180.0) deg += 360.0;
     return deg;
