@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <ostream>
+#include <sstream>
 
 #include "catalog.h"
 #include "help_texts.h"
@@ -33,6 +34,7 @@ constexpr const char help_lines[] =
     "  areas GAUGE          the gauge's mouse areas and a click line for each\n"
     "  watch [VAR...]       print the variables when they change; alone, the list\n"
     "  unwatch [VAR...]     stop watching them (alone: all)\n"
+    "  flight [NAME|stop]   play one of the aircraft's flights on the clock (alone: the list)\n"
     "Every other line is a scenario command, run at once:\n"
     "  frames N | seconds S | click GAUGE X Y [right|over] [hold N]\n"
     "  set NAME|TOKEN VALUE | state NAME VALUE | named \"NAME\" VALUE | expr \"(A:...)\" VALUE\n"
@@ -265,6 +267,8 @@ bool Console::console_command(const std::vector<Word>& words, Next& next) {
         }
     } else if (cmd == "unwatch") {
         unwatch(words);
+    } else if (cmd == "flight") {
+        flight(words);
     } else if (cmd == "serve" && options_.serve) {
         if (args != 1 || words[1].quoted)
             error(std::string(args > 1 ? "too many arguments" : "missing argument") + ": serve [ADDR:]PORT");
@@ -348,7 +352,9 @@ int Console::elapse_locked(double real_seconds) {
             pending_ -= due;
         }
         ran = static_cast<int>(due);
-        panel_.run(ran);
+        // A flight being played takes the updates as its frames and seconds wait for them.
+        const int flown = player_.playing() ? player_.advance(session_, panel_, ran, out_) : 0;
+        panel_.run(ran - flown);
         EventLog& log = panel_.host().log();
         if (log.keys.size() > event_log_limit || log.windows.size() > event_log_limit) log.clear();
     }
@@ -359,6 +365,39 @@ int Console::elapse_locked(double real_seconds) {
         out_.flush();
     }
     return ran;
+}
+
+std::string Console::start_flight(const std::string& name) {
+    std::string text;
+    if (std::string why = FlightPlayer::read(options_.flights_dir, name, text); !why.empty()) return why;
+    std::ostringstream problems;
+    if (!player_.start(panel_, name, text, problems)) return "the flight " + name + " has errors:\n" + problems.str();
+    return {};
+}
+
+void Console::flight(const std::vector<Word>& words) {
+    if (words.size() > 2 || (words.size() == 2 && words[1].quoted)) {
+        error("flight takes one name: flight [NAME|stop]");
+        return;
+    }
+    if (words.size() == 1) {
+        const std::vector<std::string> names = flights();
+        if (names.empty()) out_ << "no flights" << (options_.flights_dir.empty() ? "" : " in " + options_.flights_dir) << '\n';
+        for (const std::string& n : names) out_ << "  " << n << (n == flight_playing() ? "  (playing)" : "") << '\n';
+        return;
+    }
+    if (words[1].text == "stop") {
+        out_ << (player_.playing() ? "flight " + player_.name() + " stopped at " + time_text() : "no flight is playing")
+             << '\n';
+        player_.stop();
+        return;
+    }
+    if (const std::string why = start_flight(words[1].text); !why.empty()) {
+        error(why);
+        return;
+    }
+    out_ << "flying " << words[1].text << " from " << time_text() << " at " << format_number(speed_)
+         << (speed_ == 1 ? " time" : " times") << " real time" << (running_ ? "" : " (paused: run starts it)") << '\n';
 }
 
 double Console::until_next_update() const {

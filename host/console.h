@@ -1,10 +1,11 @@
 // The interactive cockpit: a console in which every line is a command of the scenario
 // language, run at once on the panel, or one of the console's own commands (help, quit,
-// pause, run, speed, windows, show, areas, watch, unwatch, status). The cockpit's clock
+// pause, run, speed, windows, show, areas, watch, unwatch, status, flight). The cockpit's clock
 // runs in the background, in real time times the speed: whoever drives the console tells
 // it how much real time has passed (elapse), so tests can drive it with a clock of their
-// own. Nothing typed here reads a file; the only file written is a `snapshot`, by a bare
-// file name into the snapshot directory.
+// own. Nothing typed here reads a file but a flight of the aircraft's, by a bare name
+// from its flights directory; the only file written is a `snapshot`, by a bare file name
+// into the snapshot directory.
 #pragma once
 
 #include <atomic>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "panel.h"
+#include "flight_player.h"
 #include "panel_config.h"
 #include "scenario.h"
 #include "scenario_parse.h"
@@ -36,6 +38,8 @@ struct ConsoleOptions {
     // Starts the web server on "[ADDR:]PORT" for the `serve` command; returns the line to
     // print (the address, or what went wrong). Empty: the console has no `serve`.
     std::function<std::string(const std::string& address)> serve;
+    // The aircraft's flights (`flight NAME` plays NAME.scn from there). Empty: no flights.
+    std::string flights_dir;
 };
 
 class Console {
@@ -71,6 +75,14 @@ public:
     // The simulated time as the console prints it: "12.50 s (225 updates)".
     std::string time_text() const;
 
+    // Starts playing the aircraft's flight `name` on the clock, as `flight NAME` does (for
+    // the page, under the lock); returns the reason when it cannot.
+    std::string start_flight(const std::string& name);
+    void stop_flight() { player_.stop(); }
+    std::vector<std::string> flights() const { return FlightPlayer::list(options_.flights_dir); }
+    // The flight being played, or empty.
+    std::string flight_playing() const { return player_.playing() ? player_.name() : std::string(); }
+
     // Adds variables to the watch list, as `watch` does; returns false if one was unknown.
     bool watch(const std::vector<std::string>& names);
 
@@ -95,6 +107,7 @@ private:
     void areas(const std::string& gauge);
     void status();
     void unwatch(const std::vector<script::Word>& words);
+    void flight(const std::vector<script::Word>& words);
     bool report_watches();  // true when it printed
     Instance* instance(const std::string& gauge);
     std::string window_label(std::uint32_t ident) const;
@@ -112,6 +125,7 @@ private:
     double since_report_ = 0;       // real seconds since watches were last looked at
     std::vector<Watch> watches_;
     bool at_prompt_ = false;        // the prompt is the last thing printed
+    FlightPlayer player_;
 };
 
 // Reads lines from `in` until quit or its end, running the console between them: the

@@ -491,6 +491,7 @@ int run_live(Panel& panel, const Placement& placement, const Args& args, bool in
     options.prompt = interactive && stdin_is_terminal();
     snapshots.bare_names_in(args.snapshot.value_or(""));
     options.snapshots = &snapshots;
+    options.flights_dir = (executable_dir(nullptr) / "aircraft" / "flights").string();
 #if defined(KT7M_HAVE_WEB)
     std::mutex lock;
     options.lock = &lock;

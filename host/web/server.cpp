@@ -230,8 +230,9 @@ struct Server::Impl {
         return "{\"time\":" + json_number(static_cast<double>(n) / updates_per_second) +
                ",\"updates\":" + std::to_string(n) + ",\"running\":" + (c.running() ? "true" : "false") +
                ",\"speed\":" + json_number(c.speed()) + ",\"holding\":" +
-               (cockpit.panel.holding() ? "true" : "false") + "}";
+               (cockpit.panel.holding() ? "true" : "false") + ",\"flight\":" + flight_json(c.flight_playing()) + "}";
     }
+    static std::string flight_json(const std::string& name) { return name.empty() ? "null" : json_string(name); }
     WindowCanvas& canvas(const PanelWindow& w) {
         auto& slot = canvases[window_key(w)];
         if (!slot) slot = std::make_unique<WindowCanvas>(renderer, cockpit.panel, w, draw_scale);
@@ -586,6 +587,33 @@ struct Server::Impl {
         answer(res, 200, status_json());
     }
 
+    // -- flights --
+
+    void on_flights(const httplib::Request&, httplib::Response& res) {
+        const std::lock_guard l(cockpit.lock);
+        std::string out = "{\"flights\":[";
+        const std::vector<std::string> names = cockpit.console.flights();
+        for (std::size_t i = 0; i < names.size(); ++i) out += (i ? "," : "") + json_string(names[i]);
+        answer(res, 200, out + "],\"playing\":" + flight_json(cockpit.console.flight_playing()) + "}");
+    }
+
+    // name=NAME plays one of the aircraft's flights (a bare name: the console reads it from
+    // the flights directory and nowhere else); stop=1 stops the one playing.
+    void on_flight(const httplib::Request& req, httplib::Response& res) {
+        const std::lock_guard l(cockpit.lock);
+        Console& c = cockpit.console;
+        if (req.has_param("stop") && !req.has_param("name")) {
+            if (req.get_param_value("stop") != "1") return fail(res, 400, "stop takes 1");
+            c.stop_flight();
+        } else if (req.has_param("name") && !req.has_param("stop")) {
+            if (const std::string why = c.start_flight(req.get_param_value("name")); !why.empty())
+                return fail(res, 400, why);
+        } else {
+            return fail(res, 400, "a flight takes name=NAME or stop=1");
+        }
+        answer(res, 200, status_json());
+    }
+
     void routes() {
         const auto asset = [this](const char* path, const char* type, std::string_view body) {
             http.Get(path, [type, body](const httplib::Request&, httplib::Response& res) {
@@ -614,6 +642,8 @@ struct Server::Impl {
         get("/api/state", &Impl::on_state);
         get("/api/status", &Impl::on_status);
         post("/api/clock", &Impl::on_clock);
+        get("/api/flights", &Impl::on_flights);
+        post("/api/flight", &Impl::on_flight);
 
         http.set_pre_routing_handler([this](const httplib::Request& q, httplib::Response& r) {
             return allowed(q, r) ? httplib::Server::HandlerResponse::Unhandled : httplib::Server::HandlerResponse::Handled;

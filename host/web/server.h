@@ -1,6 +1,6 @@
 // The browser cockpit: an HTTP server that shows the open panel windows live, takes the
-// mouse and the keyboard, and lets the page open and close windows and pause, run or
-// speed up the clock.
+// mouse and the keyboard, and lets the page open and close windows, pause, run or
+// speed up the clock, and play one of the aircraft's flights on it.
 //
 // Threads. The cockpit's real-time loop (the console), the server's request threads and
 // its publisher share the panel under one mutex, the cockpit lock; nothing here calls into
@@ -22,6 +22,8 @@
 //   GET  /api/state?name=N[&name=M...]    aircraft state, host or named variables
 //   GET  /api/status                      time, running, speed
 //   POST /api/clock    [running=1|0|toggle] [speed=X]
+//   GET  /api/flights                     the aircraft's flights, and the one playing
+//   POST /api/flight   name=NAME | stop=1 play a flight on the clock, or stop it
 //
 // Safety: it binds 127.0.0.1 unless given another address; while bound to a loopback
 // address it answers only requests whose Host names the loopback (no DNS rebinding); every

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -63,10 +66,11 @@ protected:
         out_.str({});
     }
 
-    Console& console(bool running = true) {
+    Console& console(bool running = true, std::string flights_dir = {}) {
         ConsoleOptions options;
         options.config = &config_;
         options.running = running;
+        options.flights_dir = std::move(flights_dir);
         console_ = std::make_unique<Console>(*panel_, out_, options);
         return *console_;
     }
@@ -285,6 +289,103 @@ TEST_F(ConsoleTest, PollLoopReadsLinesFromADescriptor) {
     EXPECT_EQ(prints, 2u) << out;
 }
 #endif
+
+
+// A directory of small flights for the console to play, made for the test.
+class FlightsDir {
+public:
+    FlightsDir()
+        : path_(std::filesystem::temp_directory_path() /
+                ("kt7m-flights-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()))) {
+        std::filesystem::create_directories(path_);
+        write("two_seconds", "named \"leg\" 1\nseconds 1\nnamed \"leg\" 2\nframes 18\nnamed \"leg\" 3\n");
+        write("fails", "frames 2\nexpect-named \"leg\" == 99\n");
+        write("broken", "frames 2\nfly 1 2\n");
+        write("not_a_flight.txt", "frames 1\n");
+    }
+    ~FlightsDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    std::string path() const { return path_.string(); }
+
+private:
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(path_ / (name.find('.') == std::string::npos ? name + ".scn" : name)) << text;
+    }
+    std::filesystem::path path_;
+};
+
+// A flight's frames and seconds wait for the clock: at speed 1 a two-second flight takes
+// two real seconds, at speed 4 half a second; the commands between run as the clock
+// reaches them, and the end is reported.
+TEST_F(ConsoleTest, AFlightPlaysOnTheClock) {
+    const FlightsDir dir;
+    Console& c = console(true, dir.path());
+    c.execute("flight");
+    EXPECT_EQ(output(), "  broken\n  fails\n  two_seconds\n");
+    c.execute("flight two_seconds");
+    EXPECT_NE(output().find("flying two_seconds from 0.00 s (0 updates) at 1 time real time"), std::string::npos);
+    EXPECT_EQ(c.flight_playing(), "two_seconds");
+    EXPECT_EQ(c.elapse(0.5), 9);
+    EXPECT_EQ(host_.named("leg"), 1);
+    EXPECT_EQ(c.elapse(1.0), 18);
+    EXPECT_EQ(host_.named("leg"), 2);
+    EXPECT_EQ(c.elapse(1.0), 18);  // the flight ends half way; the clock goes on
+    EXPECT_EQ(host_.named("leg"), 3);
+    EXPECT_EQ(panel_->updates_done(), 45u);
+    EXPECT_EQ(c.flight_playing(), "");
+    EXPECT_NE(output().find("flight two_seconds: done\n"), std::string::npos);
+
+    host_.set_named("leg", 0);
+    c.execute("speed 4");
+    c.execute("flight two_seconds");
+    EXPECT_EQ(c.elapse(0.5), 36);
+    EXPECT_EQ(host_.named("leg"), 3);
+    EXPECT_EQ(c.flight_playing(), "");
+
+    c.execute("flight two_seconds");
+    c.execute("flight stop");
+    EXPECT_NE(output().find("flight two_seconds stopped at"), std::string::npos);
+    host_.set_named("leg", 0);
+    c.elapse(1.0);
+    EXPECT_EQ(host_.named("leg"), 0);
+}
+
+// What a flight cannot be: a name that is not bare (nothing outside the directory is ever
+// read), a flight that is not there, one with a script error (refused whole, with its
+// line); and a failed expectation is reported with its line as the flight goes on.
+TEST_F(ConsoleTest, FlightsThatCannotBePlayed) {
+    const FlightsDir dir;
+    const LineCase cases[] = {
+        {"flight ../fails", {"error: a flight is named by letters, digits, '-' and '_' only"}},
+        {"flight /etc/passwd", {"error: a flight is named by"}},
+        {"flight fails.scn", {"error: a flight is named by"}},
+        {"flight \"fails\"", {"error: flight takes one name"}},
+        {"flight a b", {"error: flight takes one name"}},
+        {"flight not_a_flight", {"error: no flight not_a_flight in "}},
+        {"flight nosuch", {"error: no flight nosuch in "}},
+        {"flight broken", {"error: the flight broken has errors:", "flight broken:2: missing argument: fly"}},
+        {"flight stop", {"no flight is playing"}},
+    };
+    Console& c = console(true, dir.path());
+    for (const LineCase& lc : cases) {
+        c.execute(lc.line);
+        const std::string said = output();
+        for (const char* f : lc.fragments) EXPECT_NE(said.find(f), std::string::npos) << lc.line << "\n" << said;
+        EXPECT_EQ(c.flight_playing(), "") << lc.line;
+    }
+    c.execute("flight fails");
+    c.elapse(1.0);
+    const std::string said = output();
+    EXPECT_NE(said.find("expected named \"leg\" == 99, seen 0"), std::string::npos) << said;
+    EXPECT_NE(said.find("(flight fails, line 2)"), std::string::npos) << said;
+    EXPECT_NE(said.find("flight fails: done, 1 expectation failed, 0 lines not carried out"), std::string::npos) << said;
+
+    Console& without = console(true);
+    without.execute("flight fails");
+    EXPECT_NE(output().find("error: there is no flights directory"), std::string::npos);
+}
 
 }  // namespace
 }  // namespace panelhost::testing

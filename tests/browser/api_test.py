@@ -62,6 +62,14 @@ def main():
         ("too many variables", "GET", "/api/state?" + "&".join(f"name=v{i}" for i in range(65)), {}, 400),
         ("a variable", "GET", "/api/state?name=tick18&name=essential_bus_powered", {}, 200),
         ("the release of nothing held", "POST", "/api/mouse?action=up", OK, 200),
+        ("the flights", "GET", "/api/flights", {}, 200),
+        ("a flight by a path", "POST", "/api/flight?name=../../etc/passwd", OK, 400),
+        ("a flight by a file name", "POST", "/api/flight?name=takeoff_climb.scn", OK, 400),
+        ("a flight that is not there", "POST", "/api/flight?name=nosuch", OK, 400),
+        ("a flight and a stop at once", "POST", "/api/flight?name=takeoff_climb&stop=1", OK, 400),
+        ("a flight without our header", "POST", "/api/flight?name=takeoff_climb", {}, 403),
+        ("a flight", "POST", "/api/flight?name=takeoff_climb", OK, 200),
+        ("its stop", "POST", "/api/flight?stop=1", OK, 200),
     ]
     try:
         for what, method, path, headers, want in cases:
@@ -77,6 +85,10 @@ def main():
         with socket.create_connection((u.hostname, u.port), timeout=10) as s:
             s.sendall(b"\x00\xff garbage \r\n\r\n")
             s.recv(1024)
+        flights = cockpit.get("/api/flights")
+        for name in ("takeoff_climb", "ils_approach", "terrain_pull_up"):
+            if name not in flights.get("flights", []):
+                failures.append(f"/api/flights does not list {name}: {flights}")
         if ask("GET", "/api/status") != 200:
             failures.append("the server stopped answering")
     except BaseException:

@@ -251,6 +251,8 @@ function showStatus(s) {
   state.textContent = s.running ? "running" : "paused";
   state.className = s.running ? "" : "paused";
   document.getElementById("run").textContent = s.running ? "Pause" : "Run";
+  document.getElementById("fly").textContent = s.flight ? "Stop " + s.flight : "Fly";
+  cockpit.flight = s.flight || null;
   const speed = document.getElementById("speed");
   if (document.activeElement !== speed) {
     const v = String(s.speed);
@@ -262,6 +264,22 @@ function showStatus(s) {
 document.getElementById("run").addEventListener("click", () => post("/api/clock", { running: "toggle" }).then(showStatus));
 document.getElementById("speed").addEventListener("change", (e) =>
   post("/api/clock", { speed: e.target.value }).then((s) => { if (s.time !== undefined) showStatus(s); }));
+// ---- Flights: the aircraft's scripts, played on the clock --------------------------------
+
+function showFlights(f) {
+  const select = document.getElementById("flight");
+  for (const name of f.flights || []) select.append(new Option(name, name));
+}
+document.getElementById("fly").addEventListener("click", () => {
+  const name = document.getElementById("flight").value;
+  const params = cockpit.flight ? { stop: 1 } : { name };
+  if (!cockpit.flight && !name) return;
+  post("/api/flight", params).then((s) => {
+    if (s.error) alert(s.error);
+    else showStatus(s);
+  });
+});
+
 document.getElementById("zoom").addEventListener("input", () => {
   for (const c of cockpit.cards.values()) size(c.img, c.window);
 });
@@ -279,4 +297,5 @@ function connect() {
 }
 
 fetch("/api/keys").then((r) => r.json()).then(showKeys);
+fetch("/api/flights").then((r) => r.json()).then(showFlights);
 connect();
