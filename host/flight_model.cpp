@@ -81,7 +81,7 @@ constexpr double tail_strike_pitch = 12.0 * rad;
 // this reference beats the weight on the nose (about 120 kt at sea level for a full pull).
 constexpr double rotation_dynamic_pressure = 2300.0;  // Pa
 constexpr double nose_weight_share = 0.5;
-constexpr double rotation_rate = 6.0 * rad;           // per second and unit of excess pull
+constexpr double rotation_rate = 12.0 * rad;          // per second and unit of excess pull
 constexpr double nose_drop_rate = 3.0 * rad;
 
 // Roll and yaw.
