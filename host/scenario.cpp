@@ -371,7 +371,10 @@ private:
     // `terrain flat`, or pairs of distance and elevation, the distances rising.
     TerrainProfile terrain(const std::vector<Word>& words) {
         TerrainProfile t;
-        if (words.size() == 2 && !words[1].quoted && words[1].text == "flat") return t;
+        if (!words[1].quoted && words[1].text == "flat") {
+            if (words.size() > 2) fail("terrain flat takes nothing after it");
+            return t;
+        }
         if (words.size() % 2 == 0) fail("terrain takes pairs of distance and elevation, or flat");
         for (std::size_t i = 1; i + 1 < words.size(); i += 2) {
             const double distance = in_range(words[i], -max_fly_distance_nm, max_fly_distance_nm, "the distance");

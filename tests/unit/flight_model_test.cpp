@@ -86,6 +86,35 @@ TEST(FlightModel, LoadsParkedAtTheThreshold) {
     EXPECT_NEAR(host.get(tok::outside_air_temperature), 14.17, 0.05);
 }
 
+// The ground rises along the centreline: the radio altimeter reads the height above it,
+// straight between the points and level beyond the last; ground that rises above the
+// aircraft puts it on the ground there, never below.
+TEST(FlightModel, TheRadioAltimeterReadsTheTerrainUnderThePath) {
+    constexpr double metres_per_foot = 0.3048;
+    TerrainProfile ridge;
+    ridge.points[0] = {0.0, 420.0};
+    ridge.points[1] = {30.0, 3420.0};  // 100 ft a nautical mile
+    ridge.count = 2;
+    HostModel host;
+    host.set_terrain(ridge);
+    airborne(host);  // 20 nm out at 5000 ft: the ground at 2420 ft
+    EXPECT_NEAR(host.get(tok::radio_altitude), (5000.0 - 2420.0) * metres_per_foot, 1.0);
+    EXPECT_NEAR(host.get(tok::altitude), 5000.0, 1.0);
+
+    host.request_placement(Placement{40.0, 5000.0, 200.0, 90.0});  // beyond the last point
+    run(host, frame);
+    EXPECT_NEAR(host.get(tok::radio_altitude), (5000.0 - 3420.0) * metres_per_foot, 1.0);
+
+    TerrainProfile wall;
+    wall.points[0] = {0.0, 6000.0};
+    wall.count = 1;
+    host.set_terrain(wall);
+    run(host, frame);
+    EXPECT_EQ(host.get(tok::on_ground), 1.0);
+    EXPECT_NEAR(host.get(tok::altitude), 6000.0, 1e-6);
+    EXPECT_EQ(host.get(tok::radio_altitude), 0.0);
+}
+
 TEST(NavWorld, LocalizerGlideSlopeAndDmeOnTheApproach) {
     HostModel host;
     host.set(tok::nav1_frequency_bcd, 0x1030);

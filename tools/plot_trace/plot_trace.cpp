@@ -27,6 +27,7 @@ constexpr int width_px = 1200;
 constexpr int strip_height_px = 190;
 constexpr int margin_left_px = 90, margin_right_px = 24, margin_top_px = 44, margin_bottom_px = 40;
 constexpr const char font[] = "DejaVu Sans";
+constexpr double min_span = 1.0;
 
 struct Series {
     const char* title;
@@ -37,13 +38,13 @@ struct Series {
 
 constexpr double colours[][3] = {{0.10, 0.35, 0.75}, {0.85, 0.35, 0.10}};
 
-// The number after "NAME": in a watch object, or NaN.
-double watched(std::string_view watch, const char* name) {
+// The number after "NAME": in the text (a watch object, a trace line), or NaN.
+double number_after(std::string_view text, const char* name) {
     const std::string key = std::string("\"") + name + "\":";
-    const auto at = watch.find(key);
+    const auto at = text.find(key);
     if (at == std::string_view::npos) return std::nan("");
-    const char* p = watch.data() + at + key.size();
-    const char* end = watch.data() + watch.size();
+    const char* p = text.data() + at + key.size();
+    const char* end = text.data() + text.size();
     double v = 0;
     const auto [q, ec] = std::from_chars(p, end, v);
     return ec == std::errc{} && q != p && std::isfinite(v) ? v : std::nan("");
@@ -66,13 +67,19 @@ void text(cairo_t* cr, double x, double y, const std::string& s, double size, bo
     cairo_show_text(cr, s.c_str());
 }
 
-std::string format(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, std::fabs(v) < 10 && v != std::floor(v) ? "%.1f" : "%.0f", v);
+// A label on an axis whose marks stand `step` apart: as many decimals as the step needs.
+std::string format(double v, double step) {
+    int decimals = 0;
+    for (double scaled = step; decimals < 6 && std::fabs(scaled - std::round(scaled)) > 1e-9; scaled *= 10) ++decimals;
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, std::fabs(v) < step / 2 ? 0.0 : v);  // no "-0"
     return buf;
 }
 
-void draw_strip(cairo_t* cr, const Series& s, std::size_t updates, double top) {
+// The simulated time of each trace line, seconds from the first.
+using Times = std::vector<double>;
+
+void draw_strip(cairo_t* cr, const Series& s, const Times& times, double top) {
     const double left = margin_left_px, right = width_px - margin_right_px;
     const double bottom = top + strip_height_px - 30;
     double lo = INFINITY, hi = -INFINITY;
@@ -80,12 +87,18 @@ void draw_strip(cairo_t* cr, const Series& s, std::size_t updates, double top) {
         for (const double v : vs)
             if (!std::isnan(v)) lo = std::min(lo, v), hi = std::max(hi, v);
     if (!(lo <= hi)) lo = 0, hi = 1;
-    if (hi - lo < 1e-9) lo -= 1, hi += 1;
+    // At least one unit (foot, knot, percent, degree) from bottom to top: a value that
+    // stands still is a flat line, not a scale of millionths.
+    if (hi - lo < min_span) {
+        const double mid = 0.5 * (lo + hi);
+        lo = mid - min_span / 2, hi = mid + min_span / 2;
+    }
     const double step = nice_step(hi - lo);
     lo = std::floor(lo / step) * step;
     hi = std::ceil(hi / step) * step;
     const auto y_of = [&](double v) { return bottom - (v - lo) / (hi - lo) * (bottom - top); };
-    const auto x_of = [&](std::size_t i) { return left + (right - left) * static_cast<double>(i) / std::max<std::size_t>(updates - 1, 1); };
+    const double span = std::max(times.back(), 1.0 / updates_per_second);
+    const auto x_of = [&](std::size_t i) { return left + (right - left) * times[i] / span; };
 
     cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
     text(cr, left, top - 8, s.title, 15);
@@ -96,7 +109,7 @@ void draw_strip(cairo_t* cr, const Series& s, std::size_t updates, double top) {
         cairo_line_to(cr, right, std::round(y_of(v)) + 0.5);
         cairo_stroke(cr);
         cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
-        text(cr, left - 8, y_of(v) + 4, format(v), 12, true);
+        text(cr, left - 8, y_of(v) + 4, format(v, step), 12, true);
     }
     cairo_set_source_rgb(cr, 0.5, 0.5, 0.5);
     cairo_rectangle(cr, left + 0.5, top + 0.5, right - left, bottom - top);
@@ -141,14 +154,23 @@ int main(int argc, char** argv) {
     };
     for (Series& s : strips) s.values.resize(s.names.size());
     std::size_t updates = 0, seen = 0;
+    Times times;
+    double first_update = std::nan("");
     std::string line;
     while (std::getline(in, line)) {
         const auto at = line.find("\"watch\":{");
         if (at == std::string::npos) continue;
+        // The update's number gives its time, so a trace thinned to every n-th line keeps
+        // its time scale; a line without one follows the one before it.
+        double update = number_after(line, "update");
+        if (std::isnan(update)) update = times.empty() ? 0.0 : (times.back() * updates_per_second + first_update + 1);
+        if (std::isnan(first_update)) first_update = update;
+        times.push_back(std::max(0.0, (update - first_update) / updates_per_second));
+        if (times.size() > 1) times.back() = std::max(times.back(), times[times.size() - 2]);
         const std::string_view watch = std::string_view(line).substr(at);
         for (Series& s : strips)
             for (std::size_t k = 0; k < s.names.size(); ++k) {
-                const double v = watched(watch, s.names[k]);
+                const double v = number_after(watch, s.names[k]);
                 seen += !std::isnan(v);
                 s.values[k].push_back(v * s.scale);
             }
@@ -165,15 +187,15 @@ int main(int argc, char** argv) {
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
     for (std::size_t i = 0; i < strips.size(); ++i)
-        draw_strip(cr, strips[i], updates, margin_top_px + static_cast<double>(i) * strip_height_px);
+        draw_strip(cr, strips[i], times, margin_top_px + static_cast<double>(i) * strip_height_px);
     // The time axis under the last strip, in seconds.
-    const double seconds = static_cast<double>(updates - 1) / updates_per_second;
+    const double seconds = std::max(times.back(), 1.0 / updates_per_second);
     const double step = nice_step(std::max(seconds, 1.0));
     const double axis_y = margin_top_px + static_cast<double>(strips.size()) * strip_height_px - 12;
     cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
     for (double t = 0; t <= seconds + 1e-9; t += step) {
         const double x = margin_left_px + (width_px - margin_right_px - margin_left_px) * (seconds > 0 ? t / seconds : 0);
-        text(cr, x - 10, axis_y, format(t), 12);
+        text(cr, x - 10, axis_y, format(t, step), 12);
     }
     text(cr, width_px - margin_right_px, axis_y + 22, "simulated time, s", 13, true);
     cairo_destroy(cr);
