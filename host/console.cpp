@@ -39,6 +39,7 @@ constexpr const char help_lines[] =
     "  frames N | seconds S | click GAUGE X Y [right|over] [hold N]\n"
     "  set NAME|TOKEN VALUE | state NAME VALUE | named \"NAME\" VALUE | expr \"(A:...)\" VALUE\n"
     "  open|close|toggle WINDOW | host passive|active | print NAME...\n"
+    "  fly NM FT KT DEG | terrain flat | terrain NM FT [NM FT ...]\n"
     "  expect NAME OP VALUE | expect-key ID [VALUE] | expect-no-key ID | expect-window ID open|closed\n"
     "  expect-visible|expect-hidden GAUGE POS | expect-value GAUGE POS[:AXIS] OP VALUE\n"
     "  expect-text GAUGE POS \"TEXT\" | expect-named \"NAME\" OP VALUE | expect-sound NAME HOW\n"
