@@ -4,8 +4,10 @@
 // that cost least to lose: the colour whose pixels times its squared distance to the
 // nearest other colour is smallest merges into that colour (its pixels counted there),
 // until 256 remain, and then every colour of the picture is painted with its nearest kept
-// colour. A rare stray of an edge goes first; a small mark of a colour of its own stays. Pure black is the transparent colour: it is always kept, is
-// never a merge target, and no other colour ever becomes it.
+// colour. A rare stray of an edge goes first; a small mark of a colour of its own stays.
+// Ties go to the lower colour value, so a picture always gives the same bytes. Pure black
+// is the transparent colour: it is always kept, is never a merge target, and no other
+// colour ever becomes it.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -109,11 +111,11 @@ Reduction reduce_colours(Picture& p) {
         const Rgb c = colour_at(p, i);
         const auto at = std::lower_bound(colours.begin(), colours.end(), c,
                                          [](const ColourCount& k, Rgb v) { return k.colour < v; });
-        const Rgb to = painted[static_cast<std::size_t>(at - colours.begin())];
+        const Rgb now = painted[static_cast<std::size_t>(at - colours.begin())];
         std::uint8_t* px = &p.bgr[i * 3];
-        px[0] = static_cast<std::uint8_t>(to);
-        px[1] = static_cast<std::uint8_t>(to >> 8);
-        px[2] = static_cast<std::uint8_t>(to >> 16);
+        px[0] = static_cast<std::uint8_t>(now);
+        px[1] = static_cast<std::uint8_t>(now >> 8);
+        px[2] = static_cast<std::uint8_t>(now >> 16);
     }
     return r;
 }
