@@ -2,7 +2,9 @@
 # builds it natively as a project of its own, then runs it on the hand-kept descriptions
 # of aircraft/art/ and the artist's overrides. Its outputs land in build/<preset>/art:
 # bitmaps.bin (the resource table the Linux module carries in its .kt7m_bitmaps
-# section), bitmaps.rc and bmp/ (the Windows module's BITMAP resources), catalogue.tsv.
+# section), bitmaps.rc and bmp/ (the Windows module's BITMAP resources), all 8-bit with
+# a palette a picture; drawn.bin (the pictures as drawn, 24-bit, for the checks);
+# palette.tsv (what storing each picture with its palette changed); catalogue.tsv.
 include(ExternalProject)
 set(KT7M_ART_TOOL_DIR ${CMAKE_BINARY_DIR}/art-tool)
 set(KT7M_ART_TOOL ${KT7M_ART_TOOL_DIR}/kt7m-art)
@@ -26,6 +28,7 @@ set(art_command ${KT7M_ART_TOOL} build --descriptions ${KT7M_ART_DESCRIPTIONS}
 # relinks nothing; the stamp is what the build tracks.
 add_custom_command(OUTPUT ${KT7M_ART_DIR}/art.stamp
   BYPRODUCTS ${KT7M_ART_DIR}/bitmaps.bin ${KT7M_ART_DIR}/bitmaps.rc ${KT7M_ART_DIR}/catalogue.tsv
+             ${KT7M_ART_DIR}/drawn.bin ${KT7M_ART_DIR}/palette.tsv
   COMMAND ${art_command}
   COMMAND ${CMAKE_COMMAND} -E touch ${KT7M_ART_DIR}/art.stamp
   DEPENDS kt7m_art_tool ${KT7M_ART_TOOL} ${KT7M_ART_DESCRIPTIONS} ${KT7M_ART_OVERRIDE_FILES}

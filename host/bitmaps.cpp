@@ -10,6 +10,8 @@ namespace {
 constexpr char table_magic[8] = {'K', 'T', '7', 'M', 'B', 'M', 'P', '1'};
 constexpr std::size_t table_entry_size = 12;
 constexpr std::size_t dib_header_size = 40;
+constexpr std::uint32_t bi_rgb = 0;  // uncompressed
+constexpr std::uint32_t max_palette = 256;
 // No picture of a gauge is larger than a panel window; anything bigger is damage.
 constexpr int max_side = 8192;
 
@@ -140,33 +142,58 @@ std::optional<BitmapSet> from_pe(std::span<const std::uint8_t> file, std::string
 }  // namespace
 
 std::optional<Bitmap> BitmapSet::decode_dib(std::span<const std::uint8_t> dib, std::string* error) {
-    if (dib.size() < dib_header_size) return fail(error, "the bitmap is shorter than its header"), std::nullopt;
+    auto bad = [&](std::string why) { fail(error, std::move(why)); return std::nullopt; };
+    if (dib.size() < dib_header_size) return bad("the bitmap is shorter than its header");
     const std::uint32_t header = u32(dib, 0);
     const std::int32_t width = static_cast<std::int32_t>(u32(dib, 4));
     const std::int32_t height = static_cast<std::int32_t>(u32(dib, 8));
     const std::uint16_t bits = u16(dib, 14);
     const std::uint32_t compression = u32(dib, 16);
-    if (header < dib_header_size || header > dib.size())
-        return fail(error, "the bitmap header has a wrong size"), std::nullopt;
-    if (bits != 24 || compression != 0)
-        return fail(error, "the bitmap is not uncompressed 24-bit"), std::nullopt;
+    const std::uint32_t colours_used = u32(dib, 32);
+    if (header < dib_header_size || header > dib.size()) return bad("the bitmap header has a wrong size");
+    if ((bits != 8 && bits != 24) || compression != bi_rgb)
+        return bad("the bitmap is neither uncompressed 8-bit nor 24-bit");
     const bool top_down = height < 0;
     const std::int64_t rows = top_down ? -static_cast<std::int64_t>(height) : height;
-    if (width <= 0 || rows <= 0 || width > max_side || rows > max_side)
-        return fail(error, "the bitmap's size is out of range"), std::nullopt;
-    const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
-    if ((dib.size() - header) / stride < static_cast<std::size_t>(rows))
-        return fail(error, "the bitmap's rows run past its end"), std::nullopt;
+    if (width <= 0 || rows <= 0 || width > max_side || rows > max_side) return bad("the bitmap's size is out of range");
+    // The colour table follows the header: an 8-bit picture's palette (all 256 entries
+    // when the header gives no count), which a 24-bit one may also carry unused.
+    const std::uint32_t entries = bits == 8 && colours_used == 0 ? max_palette : colours_used;
+    if (bits == 8 && entries > max_palette)
+        return bad("the bitmap's palette has " + std::to_string(entries) + " entries, more than 256");
+    if (entries > (dib.size() - header) / 4) return bad("the bitmap's palette runs past its end");
+    const std::size_t pixels_at = header + static_cast<std::size_t>(entries) * 4;
+    const std::size_t bytes_per_pixel = bits / 8;
+    const std::size_t stride = (static_cast<std::size_t>(width) * bytes_per_pixel + 3) & ~std::size_t{3};
+    if ((dib.size() - pixels_at) / stride < static_cast<std::size_t>(rows)) return bad("the bitmap's rows run past its end");
+    // Black is transparent (0); any other colour is opaque.
+    auto argb = [](std::uint8_t b, std::uint8_t g, std::uint8_t r) -> std::uint32_t {
+        return (b | g | r) == 0 ? 0u : 0xFF000000u | static_cast<std::uint32_t>(r) << 16 | g << 8 | b;
+    };
+    std::vector<std::uint32_t> palette(entries);
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        const std::uint8_t* q = dib.data() + header + i * 4;
+        palette[i] = argb(q[0], q[1], q[2]);
+    }
     Bitmap b;
     b.width = width;
     b.height = static_cast<int>(rows);
+    b.stored_bits = bits;
+    b.palette_entries = bits == 8 ? static_cast<int>(entries) : 0;
     b.pixels.resize(static_cast<std::size_t>(width) * b.height);
     for (int y = 0; y < b.height; ++y) {
         const std::size_t src_row = top_down ? y : b.height - 1 - y;
-        const std::uint8_t* p = dib.data() + header + src_row * stride;
-        for (int x = 0; x < width; ++x, p += 3) {
-            const std::uint32_t bgr = p[0] | p[1] << 8 | p[2] << 16;
-            b.pixels[static_cast<std::size_t>(y) * width + x] = bgr == 0 ? 0u : 0xFF000000u | p[2] << 16 | p[1] << 8 | p[0];
+        const std::uint8_t* p = dib.data() + pixels_at + src_row * stride;
+        std::uint32_t* out = &b.pixels[static_cast<std::size_t>(y) * width];
+        if (bits == 24) {
+            for (int x = 0; x < width; ++x, p += 3) out[x] = argb(p[0], p[1], p[2]);
+            continue;
+        }
+        for (int x = 0; x < width; ++x) {
+            if (p[x] >= entries)
+                return bad("pixel " + std::to_string(x) + "," + std::to_string(y) + " names colour " +
+                           std::to_string(p[x]) + " of a " + std::to_string(entries) + "-entry palette");
+            out[x] = palette[p[x]];
         }
     }
     return b;

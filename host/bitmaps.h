@@ -6,8 +6,12 @@
 //
 //     char magic[8] = "KT7MBMP1"; u32 count;
 //     count x { u32 id; u32 offset; u32 size; }     (ascending id; offset from the magic)
-//     the resources, each what a BITMAP resource holds: a 40-byte BITMAPINFOHEADER and
-//     bottom-up 24-bit BGR rows padded to four bytes (no BITMAPFILEHEADER).
+//     the resources, each what a BITMAP resource holds (no BITMAPFILEHEADER): a 40-byte
+//     BITMAPINFOHEADER, the palette (biClrUsed RGBQUADs) and bottom-up rows of one
+//     palette index a pixel, padded to four bytes.
+//
+// The module stores every picture as such an 8-bit DIB with at most 256 colours; the
+// host also reads 24-bit ones (an artist's override is one).
 //
 // Pure black (0,0,0) is the transparent colour of every picture: the panel system keys
 // transparency on it, so nothing meant to show is drawn pure black.
@@ -27,6 +31,9 @@ struct Bitmap {
     // Top-down rows of premultiplied ARGB32 (0xAARRGGBB), the layout Cairo draws from:
     // black pixels are 0 (transparent), every other pixel is opaque.
     std::vector<std::uint32_t> pixels;
+    // How the module file stored it: 8 (with a palette of palette_entries) or 24 bits a pixel.
+    int stored_bits = 0;
+    int palette_entries = 0;
 
     std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
@@ -40,8 +47,10 @@ public:
     // Reads a resource table blob (the section's bytes).
     static std::optional<BitmapSet> from_table(std::span<const std::uint8_t> table, std::string* error);
 
-    // Decodes one BITMAP resource (a DIB: info header and 24-bit rows); nullopt when it
-    // is not a well-formed uncompressed 24-bit DIB.
+    // Decodes one BITMAP resource (a DIB: info header, palette, rows) into the layout
+    // above, once; nullopt and a readable *error when it is not a well-formed uncompressed
+    // 8-bit or 24-bit DIB (a palette or rows past its end, a pixel naming a colour the
+    // palette lacks).
     static std::optional<Bitmap> decode_dib(std::span<const std::uint8_t> dib, std::string* error);
 
     void add(std::uint32_t id, Bitmap bitmap) { bitmaps_[id] = std::move(bitmap); }

@@ -351,8 +351,14 @@ int list_bitmaps(const std::string& module_path) {
     std::string why;
     const auto set = BitmapSet::from_module_file(module_path, &why);
     if (!set) return error(module_path + ": " + why);
-    std::printf("%-8s %s\n", "id", "size");
-    for (const auto& [id, b] : set->all()) std::printf("0x%-6x %dx%d\n", static_cast<unsigned>(id), b.width, b.height);
+    std::printf("%-8s %-10s %s\n", "id", "size", "stored");
+    for (const auto& [id, b] : set->all()) {
+        const std::string size = std::to_string(b.width) + "x" + std::to_string(b.height);
+        if (b.stored_bits == 8)
+            std::printf("0x%-6x %-10s 8-bit, %d colours\n", static_cast<unsigned>(id), size.c_str(), b.palette_entries);
+        else
+            std::printf("0x%-6x %-10s %d-bit\n", static_cast<unsigned>(id), size.c_str(), b.stored_bits);
+    }
     std::printf("%zu pictures\n", set->size());
     return status_ok;
 }

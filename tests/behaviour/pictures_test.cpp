@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -17,10 +19,9 @@
 namespace panelhost::testing {
 namespace {
 
-// The budget the shipped file keeps to today: the pictures take about 27 MB of it, most of
-// them in a few large ones (the attitude sphere's texture, the failures window, the
-// overview). The aim is 16 MB once those are drawn smaller.
-constexpr std::uintmax_t shipped_size_limit = 32u * 1024 * 1024;
+// The shipped file's budget. The pictures are most of it: stored as 8-bit DIBs, about
+// 9 MB (27 MB as 24-bit rows).
+constexpr std::uintmax_t shipped_size_limit = 16u * 1024 * 1024;
 
 std::string hex(std::uint32_t id) {
     char buf[16];
@@ -227,6 +228,46 @@ TEST_F(Pictures, PanelPlacesEveryGaugeAtItsPictureSizeWithoutOverlaps) {
         }
     }
     EXPECT_EQ(out.str(), "");
+}
+
+// Every picture is stored as an 8-bit DIB with its own palette. Storing keeps exactly the
+// drawn picture's transparent (pure black) pixels, and a picture drawn with no more
+// colours than a palette holds keeps every pixel. The art tool leaves the pictures as
+// drawn, before their palettes, in drawn.bin beside the stored table.
+TEST_F(Pictures, StoredAsPalettedPicturesKeepingTheDrawnTransparency) {
+    constexpr std::size_t palette_size = 256;
+    std::ifstream in(KT7M_ART_DIR "/drawn.bin", std::ios::binary);
+    ASSERT_TRUE(in) << KT7M_ART_DIR "/drawn.bin";
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string error;
+    auto drawn = BitmapSet::from_table(bytes, &error);
+    ASSERT_TRUE(drawn) << error;
+    ASSERT_EQ(drawn->size(), bitmaps_.size());
+    std::ostringstream out;
+    int lossless = 0;
+    for (const auto& [id, stored] : bitmaps_.all()) {
+        const Bitmap* as_drawn = drawn->find(id);
+        if (!as_drawn || as_drawn->width != stored.width || as_drawn->height != stored.height) {
+            out << "\n" << hex(id) << ": not drawn at its stored size";
+            continue;
+        }
+        if (stored.stored_bits != 8 || stored.palette_entries < 1 || stored.palette_entries > static_cast<int>(palette_size))
+            out << "\n" << hex(id) << ": stored with " << stored.stored_bits << " bits, " << stored.palette_entries
+                << " palette entries";
+        std::size_t moved = 0;
+        std::set<std::uint32_t> colours;
+        for (std::size_t i = 0; i < stored.pixels.size(); ++i) {
+            const std::uint32_t was = as_drawn->pixels[i], is = stored.pixels[i];
+            if ((was == 0) != (is == 0)) ++moved;
+            colours.insert(was);
+        }
+        if (moved) out << "\n" << hex(id) << ": " << moved << " pixels changed transparency";
+        if (colours.size() > palette_size) continue;
+        ++lossless;
+        if (as_drawn->pixels != stored.pixels) out << "\n" << hex(id) << ": " << colours.size() << " colours, not kept exactly";
+    }
+    EXPECT_EQ(out.str(), "");
+    EXPECT_GT(lossless, 400);
 }
 
 TEST(ShippedModule, StaysWithinItsSizeBudget) {

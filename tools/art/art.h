@@ -176,6 +176,34 @@ struct Picture {
     std::string source;             // "drawn" or the override file
 };
 
+// The most colours a stored picture has: it is an 8-bit DIB with its own palette.
+constexpr std::size_t max_palette = 256;
+
+// A colour of a picture (0x00RRGGBB) and how many pixels show it.
+using Rgb = std::uint32_t;
+inline Rgb colour_at(const Picture& p, std::size_t pixel) {
+    const std::uint8_t* px = &p.bgr[pixel * 3];
+    return static_cast<Rgb>(px[2]) << 16 | static_cast<Rgb>(px[1]) << 8 | px[0];
+}
+struct ColourCount {
+    Rgb colour;
+    std::size_t pixels;
+};
+// The picture's colours in ascending order.
+std::vector<ColourCount> histogram(const Picture& p);
+
+// What storing a picture with at most max_palette colours did to it.
+struct Reduction {
+    std::size_t colours = 0;         // as drawn
+    std::size_t kept = 0;            // as stored
+    std::size_t pixels_changed = 0;  // pixels now painted with another colour
+    double worst_error = 0;          // the largest RGB distance (0..441) of a changed pixel
+};
+// Reduces the picture's pixels in place to at most max_palette colours, deterministically:
+// a picture that has no more keeps every pixel; pure black (transparent) stays exactly
+// where it is, and no other colour becomes it.
+Reduction reduce_colours(Picture& p);
+
 struct BuildOptions {
     std::string descriptions;
     std::string overrides;  // folder of <id>.bmp / <id>.png, may be empty
@@ -189,7 +217,11 @@ std::vector<Picture> build_pictures(const Catalogue& c, const DescriptionFile& d
 // The job of another picture of the set being built (a mask asks for its strip's).
 const Job* job_of(std::uint32_t id);
 
-bool write_outputs(const std::vector<Picture>& pictures, const std::string& out, std::vector<std::string>& errors);
+// The stored pictures (each with at most max_palette colours) as 8-bit DIBs: bmp/, the
+// Windows module's .rc and the Linux module's table; beside them the pictures as drawn,
+// 24-bit, in a table of the same form (drawn.bin) for the checks that compare the two.
+bool write_outputs(const std::vector<Picture>& stored, const std::vector<Picture>& drawn, const std::string& out,
+                   std::vector<std::string>& errors);
 bool write_sheets(const Catalogue& c, const std::vector<Picture>& pictures, const std::string& out,
                   std::vector<std::string>& errors);
 

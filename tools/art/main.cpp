@@ -26,6 +26,35 @@ int report(const std::vector<std::string>& errors) {
     return errors.empty() ? 0 : 1;
 }
 
+// What storing each picture with its palette did, one line a picture, and a summary of
+// the pictures that lost colours.
+void write_reductions(const std::vector<art::Picture>& pictures, const std::vector<art::Reduction>& reductions,
+                      const std::string& out, std::vector<std::string>& errors) {
+    const std::string path = out + "/palette.tsv";
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) {
+        errors.push_back(path + ": cannot be written");
+        return;
+    }
+    std::fprintf(f, "id\tcolours\tstored\tpixels_changed\tworst_error\n");
+    std::size_t reduced = 0, changed = 0;
+    const art::Picture* worst = nullptr;
+    double worst_error = 0;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const art::Reduction& r = reductions[i];
+        std::fprintf(f, "0x%X\t%zu\t%zu\t%zu\t%.1f\n", pictures[i].id, r.colours, r.kept, r.pixels_changed,
+                     r.worst_error);
+        if (r.kept == r.colours) continue;
+        ++reduced;
+        changed += r.pixels_changed;
+        if (!worst || r.worst_error > worst_error) { worst = &pictures[i]; worst_error = r.worst_error; }
+    }
+    std::fclose(f);
+    if (worst)
+        std::printf("kt7m-art: %zu pictures reduced to %zu colours, %zu pixels changed, worst error %.1f (0x%X)\n",
+                    reduced, art::max_palette, changed, worst_error, worst->id);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,8 +92,12 @@ int main(int argc, char** argv) {
     }
     if (command != "build" || o.out.empty()) return usage();
     std::vector<std::string> errors = descriptions.errors;
-    const auto pictures = art::build_pictures(catalogue, descriptions, o, errors);
-    art::write_outputs(pictures, o.out, errors);
+    const auto drawn = art::build_pictures(catalogue, descriptions, o, errors);
+    auto pictures = drawn;
+    std::vector<art::Reduction> reductions;
+    for (art::Picture& p : pictures) reductions.push_back(art::reduce_colours(p));
+    art::write_outputs(pictures, drawn, o.out, errors);
+    write_reductions(pictures, reductions, o.out, errors);
     if (sheets) art::write_sheets(catalogue, pictures, o.out, errors);
     std::FILE* cat = std::fopen((o.out + "/catalogue.tsv").c_str(), "w");
     if (cat) {
