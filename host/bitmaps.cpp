@@ -199,6 +199,27 @@ std::optional<Bitmap> BitmapSet::decode_dib(std::span<const std::uint8_t> dib, s
     return b;
 }
 
+std::optional<Bitmap> BitmapSet::decode_bmp_file(std::span<const std::uint8_t> file, std::string* error) {
+    constexpr std::size_t file_header_size = 14;
+    if (file.size() < file_header_size + dib_header_size || file[0] != 'B' || file[1] != 'M')
+        return fail(error, "not a BMP file"), std::nullopt;
+    const std::span<const std::uint8_t> dib = file.subspan(file_header_size);
+    const std::uint32_t pixel_offset = u32(file, 10);
+    const std::uint32_t header = u32(dib, 0);
+    const std::uint16_t bits = u16(dib, 14);
+    const std::uint32_t colours_used = u32(dib, 32);
+    if (header < dib_header_size || header > dib.size()) return fail(error, "the bitmap header has a wrong size"), std::nullopt;
+    const std::uint64_t entries = bits == 8 && colours_used == 0 ? max_palette : colours_used;
+    const std::uint64_t table_end = file_header_size + header + entries * 4;
+    // An offset of 0 is taken as "right after the colour table", as many writers mean it.
+    if (pixel_offset == 0 || pixel_offset == table_end || table_end > file.size()) return decode_dib(dib, error);
+    if (pixel_offset < table_end) return fail(error, "the pixel offset points inside the header or palette"), std::nullopt;
+    if (pixel_offset > file.size()) return fail(error, "the pixel offset points past the end of the file"), std::nullopt;
+    std::vector<std::uint8_t> joined(file.begin() + file_header_size, file.begin() + static_cast<std::ptrdiff_t>(table_end));
+    joined.insert(joined.end(), file.begin() + pixel_offset, file.end());
+    return decode_dib(joined, error);
+}
+
 std::optional<BitmapSet> BitmapSet::from_table(std::span<const std::uint8_t> table, std::string* error) {
     if (table.size() < 12 || std::memcmp(table.data(), table_magic, sizeof table_magic) != 0)
         return fail(error, "the picture table has no KT7MBMP1 header"), std::nullopt;

@@ -52,6 +52,9 @@ public:
     // 8-bit or 24-bit DIB (a palette or rows past its end, a pixel naming a colour the
     // palette lacks).
     static std::optional<Bitmap> decode_dib(std::span<const std::uint8_t> dib, std::string* error);
+    // A whole .bmp file: its 14-byte file header, then the DIB. The pixels are taken from
+    // where the file header's pixel offset says, which editors may put after a gap.
+    static std::optional<Bitmap> decode_bmp_file(std::span<const std::uint8_t> file, std::string* error);
 
     void add(std::uint32_t id, Bitmap bitmap) { bitmaps_[id] = std::move(bitmap); }
     const Bitmap* find(std::uint32_t id) const {

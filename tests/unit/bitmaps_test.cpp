@@ -126,5 +126,46 @@ TEST(Dib, DamageIsReportedNotRead) {
     }
 }
 
+// A .bmp file around the 3x2 picture: its file header, and `gap` bytes between the colour
+// table and the pixels, as some editors write.
+std::vector<std::uint8_t> bmp_file(std::uint32_t gap, std::uint32_t offset_shift = 0) {
+    const std::vector<std::uint8_t> dib = paletted();
+    constexpr std::uint32_t table_end = 14 + 40 + 3 * 4;
+    std::vector<std::uint8_t> b = {'B', 'M'};
+    put(b, static_cast<std::uint32_t>(14 + dib.size() + gap), 4);
+    put(b, 0, 4);
+    put(b, table_end + gap + offset_shift, 4);
+    b.insert(b.end(), dib.begin(), dib.begin() + (table_end - 14));
+    b.insert(b.end(), gap, 0xAB);
+    b.insert(b.end(), dib.begin() + (table_end - 14), dib.end());
+    return b;
+}
+
+TEST(BmpFile, PixelsAreTakenFromTheFilesPixelOffset) {
+    for (std::uint32_t gap : {0u, 2u, 84u}) {
+        std::string error;
+        auto b = BitmapSet::decode_bmp_file(bmp_file(gap), &error);
+        ASSERT_TRUE(b) << "gap " << gap << ": " << error;
+        auto plain = BitmapSet::decode_dib(paletted(), &error);
+        EXPECT_EQ(b->pixels, plain->pixels) << "gap " << gap;
+    }
+}
+
+TEST(BmpFile, AnOffsetOutsideThePixelsIsReported) {
+    struct Case { const char* what; std::vector<std::uint8_t> file; const char* reason; };
+    std::vector<std::uint8_t> inside = bmp_file(0);
+    inside[10] = 20;  // into the info header
+    const Case cases[] = {
+        {"not a BMP", std::vector<std::uint8_t>(60, 'x'), "not a BMP file"},
+        {"inside the header", inside, "inside the header or palette"},
+        {"past the end", bmp_file(4, 1000), "past the end of the file"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(BitmapSet::decode_bmp_file(c.file, &error)) << c.what;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+    }
+}
+
 }  // namespace
 }  // namespace panelhost

@@ -152,12 +152,8 @@ std::optional<Picture> read_override(const std::filesystem::path& file, std::uin
     }
     std::ifstream in(file, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (bytes.size() < 14 || bytes[0] != 'B' || bytes[1] != 'M') {
-        error = file.string() + ": not a BMP file";
-        return std::nullopt;
-    }
     std::string why;
-    auto b = panelhost::BitmapSet::decode_dib(std::span(bytes).subspan(14), &why);
+    auto b = panelhost::BitmapSet::decode_bmp_file(bytes, &why);
     if (!b) {
         error = file.string() + ": " + why;
         return std::nullopt;
