@@ -154,7 +154,9 @@ TEST_F(Gpws, EachModeTriggersAtItsHeightsAndLimits) {
         EXPECT_EQ(visible("gpws_ind_kt7m", pull_up_light), c.code != 0 && c.code != 50);
         EXPECT_EQ(visible("gpws_ind_kt7m", gs_light), c.code == 50);
         const char* voice = c.code == 50 ? "GPWSGLIDESLOPE" : "GPWSPULLUP";
-        if (c.code != 0) EXPECT_EQ(plays(voice), 2) << "the voice is asked for every frame";
+        if (c.code != 0) {
+            EXPECT_EQ(plays(voice), 2) << "the voice is asked for every frame";
+        }
     }
 }
 
