@@ -508,6 +508,8 @@ constexpr double sample_4000 = 4000.0 / 14400 * 1.3407037 * 0.453;  // 0.1687 kg
 
 class FuelUsed : public FuelTest {
 protected:
+    FuelUsed() { supplied_by({"dc_generators_bus_powered", "ac_fuel_gauges_powered", "dc_power_available"}); }
+
     void SetUp() override {
         FuelTest::SetUp();
         if (HasFatalFailure()) return;
@@ -515,10 +517,6 @@ protected:
         place("fffu_2");
         place("Reset_fu_1");
         place("Reset_fu_2");
-    }
-    void power(bool on) {
-        for (const char* flag : {"dc_generators_bus_powered", "ac_fuel_gauges_powered", "dc_power_available"})
-            set_state(flag, on ? 1 : 0);
     }
     std::vector<double> drums(const char* g) {
         std::vector<double> d;
@@ -560,7 +558,7 @@ TEST_F(FuelUsed, CountsOnlyWithBothSupplies) {
         set_state(flag, 0);
     }
     power(true);
-    frames(18);
+    seconds(1);
     EXPECT_NEAR(state("eng1_fuel_used_kg"), 3 * sample_4000, 1e-9);
 }
 

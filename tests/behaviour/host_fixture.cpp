@@ -2,6 +2,7 @@
 #include "host_fixture.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 #include "catalog.h"
@@ -70,6 +71,8 @@ void HostTest::frames(int n) {
     panel_->run(n);
 }
 
+void HostTest::seconds(double s) { frames(static_cast<int>(std::lround(s * updates_per_second))); }
+
 bool HostTest::visible(std::string_view gauge, int pos) {
     Instance* inst = instance(gauge);
     const DrawnElement* d = inst ? inst->drawn(pos) : nullptr;
@@ -122,6 +125,11 @@ void HostTest::set_state(std::string_view name, double value) {
     auto ref = module_->state(name);
     ASSERT_TRUE(ref.has_value()) << "no state variable named " << name;
     ref->set(value);
+}
+
+void HostTest::power(bool on) {
+    EXPECT_FALSE(supplies_.empty()) << "power() before supplied_by(): no supply named";
+    for (const char* supply : supplies_) set_state(supply, on ? 1 : 0);
 }
 
 }  // namespace panelhost::testing
