@@ -60,6 +60,22 @@ Instance* HostTest::instance(std::string_view gauge) {
     return inst;
 }
 
+std::vector<int> HostTest::hidden_at_load(Instance& inst) {
+    std::vector<int> hidden;
+    for (int pos = 0; pos < inst.size(); ++pos)
+        if (inst.element(pos)->header.flags & kt7m::hidden_bit) hidden.push_back(pos);
+    return hidden;
+}
+
+void HostTest::expect_drums_of_ten_digits(Instance& inst) {
+    for (int pos = 0; pos < inst.size(); ++pos) {
+        const kt7m::Element* e = inst.element(pos);
+        if (e->header.kind != kt7m::ElementKind::moving_image) continue;
+        EXPECT_EQ(e->tail.moving.min_y, 0.0) << "position " << pos;
+        EXPECT_EQ(e->tail.moving.max_y, 10.0) << "position " << pos;
+    }
+}
+
 ClickResult HostTest::click(std::string_view gauge, int x, int y, MouseButton button, int hold) {
     host_.log().clear();
     Instance* inst = instance(gauge);

@@ -75,6 +75,10 @@ protected:
     void unload_panel() { panel_.reset(); }
 
     Instance* instance(std::string_view gauge);  // first instance; null (and a failure) if none
+    // The chain positions whose hidden bit is set, as the host first sees them.
+    static std::vector<int> hidden_at_load(Instance& inst);
+    // Every moving image of the gauge travels 0 to 10 on y: a drum of ten digits.
+    static void expect_drums_of_ten_digits(Instance& inst);
 
     HostModel host_;
     std::unique_ptr<ModuleFile> module_;
