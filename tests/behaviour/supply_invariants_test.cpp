@@ -180,8 +180,7 @@ std::vector<Combination> combinations() {
     return all;
 }
 
-std::string name_of(const ::testing::TestParamInfo<Combination>& info) {
-    const Combination& c = info.param;
+std::string describe(const Combination& c) {
     std::ostringstream s;
     s << "dc" << c.dc_source << "_commutator" << c.commutator << (c.norm_alt == 1 ? "_norm" : "_alt")
       << (c.ground_power ? "_groundpower" : "") << (c.engines ? "_engines" : "_enginesoff")
@@ -189,6 +188,8 @@ std::string name_of(const ::testing::TestParamInfo<Combination>& info) {
       << (c.red_drained ? "_drained" : "");
     return s.str();
 }
+std::string name_of(const ::testing::TestParamInfo<Combination>& info) { return describe(info.param); }
+void PrintTo(const Combination& c, std::ostream* os) { *os << describe(c); }
 
 class SupplyInvariants : public HostTest, public ::testing::WithParamInterface<Combination> {
 protected:
