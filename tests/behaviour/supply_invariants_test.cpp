@@ -239,8 +239,9 @@ protected:
     std::map<std::string, StateRef> refs_;
 };
 
-// Long enough for the pumps to build their pressures and overshoot, a discharge to run
-// and the start presets of the first frames to have done their work.
+// A second of the cockpit as it loads (everything on, the start-up sequence's first
+// frames), then the case's switches for long enough that the pumps build their pressures
+// and overshoot, the red pump charges an empty circuit and a discharge runs.
 constexpr double settle_seconds = 1;
 constexpr double watch_seconds = 12;
 
@@ -255,7 +256,7 @@ TEST_P(SupplyInvariants, HoldAfterEveryUpdate) {
         check_fuel(f, v, update);
         check_hydraulics(f, v, update);
     });
-    seconds(settle_seconds);  // the cockpit as it loads, everything on
+    seconds(settle_seconds);
     apply(GetParam());
     seconds(watch_seconds);
     EXPECT_EQ(v.str(), "");
