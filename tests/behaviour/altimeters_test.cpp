@@ -7,19 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "guidance/ralt.h"
 #include "host_fixture.h"
+#include "tokens.h"
 
 namespace panelhost::testing {
 namespace {
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
-constexpr std::uint32_t baro_setting_set = 0x101f8;
 constexpr double feet_per_metre = 3.281;
 
 // Chain positions.
 constexpr int counter = 1, inhg_units = 2, mbar_units = 6, pointer = 10;
-constexpr int dh_index = 1, ra_needle = 2, off_flag = 3, dh_lamp = 5, warmup_lamp = 6, test_lamp = 7;
+constexpr int dh_index = 1, ra_needle = 2;
+using enum kt7m::radio_altimeter::Position;  // the flag and the lamps, as the unit names them
 
 class Altimeters : public HostTest {
 protected:
@@ -127,10 +129,10 @@ TEST_F(Altimeters, SettingKnobsSendTheNewSettingInSixteenthsWithinTheirLimits) {
         set("baro_setting_mbar", c.mbar);
         click("alti_old_kt7m", c.x, c.y);
         if (c.sent < 0) {
-            EXPECT_FALSE(sent(baro_setting_set));
+            EXPECT_FALSE(sent(key::baro_setting_set));
         } else {
             ASSERT_EQ(keys().size(), 1u);
-            EXPECT_EQ(keys()[0].id, baro_setting_set);
+            EXPECT_EQ(keys()[0].id, key::baro_setting_set);
             EXPECT_EQ(keys()[0].value, static_cast<kt7m::word>(c.sent));
         }
     }
@@ -179,7 +181,7 @@ TEST_F(Altimeters, RadioAltimeterWarmsUpTenSecondsThenClimbsToTheRadioAltitude) 
     EXPECT_TRUE(visible("ralt_kt7m", off_flag));
     EXPECT_TRUE(visible("raltmini_kt7m", off_flag));
     switch_on();
-    frames(180);
+    seconds(10);
     EXPECT_TRUE(visible("ralt_kt7m", warmup_lamp));
     EXPECT_TRUE(visible("raltmini_kt7m", warmup_lamp));
     EXPECT_TRUE(visible("ralt_kt7m", off_flag));

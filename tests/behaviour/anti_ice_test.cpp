@@ -6,16 +6,17 @@
 #include <limits>
 
 #include "host_fixture.h"
+#include "tokens.h"
 
 namespace panelhost::testing {
 namespace {
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr std::uint32_t pitot_heat_on = 0x10218, pitot_heat_off = 0x10219, anti_ice_set = 0x103b8,
-                        wing_deice_toggle = 0x10321;
 
 class AntiIce : public HostTest {
 protected:
+    AntiIce() { supplied_by({"dc_power_available", "essential_bus_powered", "pp31_powered"}); }
+
     void SetUp() override {
         HostTest::SetUp();
         if (HasFatalFailure()) return;
@@ -27,10 +28,6 @@ protected:
         set("heat_indication_enable", 1);
         set("altitude_metres", 3000);
         temperature(10);
-    }
-    void power(bool on) {
-        for (const char* bus : {"dc_power_available", "essential_bus_powered", "pp31_powered"})
-            set_state(bus, on ? 1 : 0);
     }
     // The host gives the total air temperature in 1/256 degree.
     void temperature(double degrees) { set("total_air_temp", degrees / 256.0); }
@@ -51,8 +48,8 @@ TEST_F(AntiIce, HostPitotHeatFollowsTheLeftSwitchOnDcPower) {
         set_state("dc_power_available", c.dc);
         set("pitot_heat_switch", c.host);
         frames(1);
-        EXPECT_EQ(sent(pitot_heat_on), c.on) << c.sw << c.dc << c.host;
-        EXPECT_EQ(sent(pitot_heat_off), c.off) << c.sw << c.dc << c.host;
+        EXPECT_EQ(sent(key::pitot_heat_on), c.on) << c.sw << c.dc << c.host;
+        EXPECT_EQ(sent(key::pitot_heat_off), c.off) << c.sw << c.dc << c.host;
     }
     set_state("dc_power_available", 1);
     set("pitot_heat_switch", 0);
@@ -192,7 +189,7 @@ TEST_F(AntiIce, NacelleIndicatorShowsOnlyTheEndsOfTravel) {
     EXPECT_FALSE(visible("deice_eng_rh_kt7m", 6));
     frames(100);
     EXPECT_TRUE(visible("deice_eng_rh_kt7m", 6));
-    EXPECT_FALSE(sent(anti_ice_set));  // the nacelle commands nothing
+    EXPECT_FALSE(sent(key::anti_ice_set));  // the nacelle commands nothing
     set_state("rh_nacelle_anti_ice_switch", 0);
     frames(50);
     EXPECT_TRUE(visible("deice_eng_rh_kt7m", 5));
@@ -286,7 +283,7 @@ TEST_F(AntiIce, WingValveDrivesHostDeIceAndClosesWithoutDc) {
     EXPECT_TRUE(visible("anticelead_mid_kt7m", 10));
     EXPECT_EQ(get("wing_deice_switch"), 1.0);
     frames(3);
-    EXPECT_FALSE(sent(wing_deice_toggle));  // already following
+    EXPECT_FALSE(sent(key::wing_deice_toggle));  // already following
 
     set_state("dc_power_available", 0);
     frames(2);

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "host_fixture.h"
+#include "tokens.h"
 
 namespace panelhost::testing {
 namespace {
@@ -20,9 +21,6 @@ constexpr const char* servos = "servos_kt7m";
 constexpr const char* emergency = "emerg_lev_kt7m";
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-
-constexpr std::uint32_t parking_brake_toggle = 0x100d8, gear_down = 0x10220, flaps_up = 0x1003b,
-                        flaps_down = 0x10043, flaps_incr = 0x100de, flaps_decr = 0x100df;
 
 // Chain positions of the brake dials.
 namespace dial {
@@ -145,7 +143,7 @@ TEST_F(BrakesTest, TheParkingBrakeLeverAsksTheHostOnlyWhenACircuitCanHoldTheBrak
         set_state("green_pressure", c.green);
         set_state("red_pressure", c.red);
         click(lever, 10, 40);
-        EXPECT_EQ(sent(parking_brake_toggle), c.toggles);
+        EXPECT_EQ(sent(key::parking_brake_toggle), c.toggles);
         frames(1);
         EXPECT_EQ(visible(lever, 1), c.toggles) << "pulled";
         EXPECT_EQ(visible(lever, 2), !c.toggles) << "stowed";
@@ -412,9 +410,9 @@ TEST_F(BrakesTest, EmergencyGearLeverSendsGearDownOnceWithRedPressure) {
     set_state("red_pressure", 951);
     click(emergency, 50, 300);
     EXPECT_EQ(state("emergency_gear_lever"), 1);
-    EXPECT_EQ(count(gear_down), 1);
+    EXPECT_EQ(count(key::gear_down), 1);
     click(emergency, 50, 300);
-    EXPECT_FALSE(sent(gear_down)) << "already pulled";
+    EXPECT_FALSE(sent(key::gear_down)) << "already pulled";
     frames(1);
     EXPECT_TRUE(visible(emergency, 2));
     EXPECT_FALSE(visible(emergency, 1));
@@ -424,7 +422,7 @@ TEST_F(BrakesTest, EmergencyGearLeverSendsGearDownOnceWithRedPressure) {
     set_state("red_pressure", 950);
     click(emergency, 50, 300);
     EXPECT_EQ(state("emergency_gear_lever"), 1) << "the lever moves without pressure";
-    EXPECT_FALSE(sent(gear_down));
+    EXPECT_FALSE(sent(key::gear_down));
 }
 
 TEST_F(BrakesTest, EmergencyFlapsSelectorWorksOnlyInEmergencyMode) {
@@ -432,16 +430,16 @@ TEST_F(BrakesTest, EmergencyFlapsSelectorWorksOnlyInEmergencyMode) {
     set_state("red_pressure", 2500);
     click(emergency, 150, 120);  // RETRACTION in NORMAL mode
     EXPECT_EQ(state("emergency_flaps_selector"), 0);
-    EXPECT_FALSE(sent(flaps_up));
+    EXPECT_FALSE(sent(key::flaps_up));
 
     click(emergency, 150, 240);  // HOLD area: to EMERGENCY first
     EXPECT_EQ(state("emergency_flaps_mode"), 1);
     click(emergency, 150, 120);
     EXPECT_EQ(state("emergency_flaps_selector"), 1);
-    EXPECT_TRUE(sent(flaps_up));
+    EXPECT_TRUE(sent(key::flaps_up));
     click(emergency, 150, 320);  // EXTENSION only from HOLD
     EXPECT_EQ(state("emergency_flaps_selector"), 1);
-    EXPECT_FALSE(sent(flaps_down));
+    EXPECT_FALSE(sent(key::flaps_down));
     frames(1);
     EXPECT_TRUE(visible(emergency, 3));
     EXPECT_TRUE(visible(emergency, 6));
@@ -452,7 +450,7 @@ TEST_F(BrakesTest, EmergencyFlapsSelectorWorksOnlyInEmergencyMode) {
     set_state("red_pressure", 950);
     click(emergency, 150, 320);
     EXPECT_EQ(state("emergency_flaps_selector"), 2) << "moves without pressure";
-    EXPECT_FALSE(sent(flaps_down));
+    EXPECT_FALSE(sent(key::flaps_down));
 
     click(emergency, 200, 30);   // upper mode area
     EXPECT_EQ(state("emergency_flaps_mode"), 0);
@@ -466,11 +464,11 @@ struct HoldCase {
 };
 
 const HoldCase hold_cases[] = {
-    {0, 0, 0},           {2.9, 1820, flaps_decr}, {4, 0, flaps_incr},       {4, 1820, 0},
-    {4, 1821, 0},        {4, 1822, flaps_decr},   {6, 6553, flaps_decr},    {5, 1821, flaps_incr},
-    {9, 1821, flaps_incr}, {10, 0, 0},            {12, 9830, flaps_decr},   {12, 6554, 0},
-    {15, 6553, flaps_incr}, {20, 0, 0},           {25, 16383, flaps_decr},  {26, 9830, flaps_incr},
-    {32, 0, 0},          {38.9, 16383, flaps_decr}, {39, 13107, flaps_incr}, {44, 16383, flaps_incr},
+    {0, 0, 0},           {2.9, 1820, key::flaps_decr}, {4, 0, key::flaps_incr},       {4, 1820, 0},
+    {4, 1821, 0},        {4, 1822, key::flaps_decr},   {6, 6553, key::flaps_decr},    {5, 1821, key::flaps_incr},
+    {9, 1821, key::flaps_incr}, {10, 0, 0},            {12, 9830, key::flaps_decr},   {12, 6554, 0},
+    {15, 6553, key::flaps_incr}, {20, 0, 0},           {25, 16383, key::flaps_decr},  {26, 9830, key::flaps_incr},
+    {32, 0, 0},          {38.9, 16383, key::flaps_decr}, {39, 13107, key::flaps_incr}, {44, 16383, key::flaps_incr},
     {45, 0, 0},          {-1, 16383, 0},          {nan, 1000, 0},           {4, nan, 0},
 };
 
@@ -482,8 +480,8 @@ TEST_F(BrakesTest, FlapsHoldKeepsTheHandleOnTheDetentOfTheFlapsAngle) {
         set("flaps_angle", c.angle);
         set("flaps_handle_position", c.handle);
         frames(1);
-        EXPECT_EQ(sent(flaps_incr), c.key == flaps_incr);
-        EXPECT_EQ(sent(flaps_decr), c.key == flaps_decr);
+        EXPECT_EQ(sent(key::flaps_incr), c.key == key::flaps_incr);
+        EXPECT_EQ(sent(key::flaps_decr), c.key == key::flaps_decr);
     }
 }
 
@@ -504,7 +502,7 @@ TEST_F(BrakesTest, FlapsHoldActsAtHoldInEmergencyModeOrWithGreenTooLow) {
         set_state("emergency_flaps_selector", c.selector);
         set_state("green_pressure", c.green);
         frames(3);
-        EXPECT_EQ(count(flaps_incr), c.holds ? 3 : 0);
+        EXPECT_EQ(count(key::flaps_incr), c.holds ? 3 : 0);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host_fixture.h"
+#include "tokens.h"
 
 namespace panelhost::testing {
 namespace {
@@ -18,10 +19,6 @@ constexpr const char* bus_bat = "elec_bus_bat_kt7m";
 constexpr const char* bus_gen = "elec_bus_gen_kt7m";
 constexpr const char* commut = "commut_batt_kt7m";
 constexpr const char* tadg = "tadg_sw_kt7m";
-
-constexpr std::uint32_t battery_master_toggle = 0x102c1, electrical_master_toggle = 0x102c2,
-                        instrument_power_toggle = 0x102f5, generator_1_toggle = 0x1033b,
-                        generator_2_toggle = 0x1033c, tadg_limit_command = 0x10020;
 
 const double nan = std::numeric_limits<double>::quiet_NaN();
 
@@ -77,7 +74,7 @@ TEST_F(DcNetwork, FreshLoadOnTheGroundRunsOnTheBatteryAtFiftyAmps) {
     EXPECT_FALSE(visible(tadg, 1) || visible(tadg, 3));
 
     // One unit per second of host time: the 181st update sees 10.0 s.
-    frames(180);
+    seconds(10);
     EXPECT_EQ(state("battery_charge"), 1790);
     EXPECT_EQ(state("battery_timer_elapsed"), 10);
 }
@@ -101,7 +98,7 @@ TEST_P(Discharge, RunsDownFromTheCapacityAtTheRateOfItsCurrent) {
     set_state("battery_commutator", c.commutator);
     set_state("tadg_switch", c.tadg);
     set_state("starter_1_engaged", c.starter);
-    frames(1 + 30 * 18);
+    frames(1 + 30 * updates_per_second);
     EXPECT_EQ(state("battery_capacity"), c.capacity);
     EXPECT_EQ(state("battery_current"), c.current);
     EXPECT_EQ(state("battery_charge"), c.charge_after_30s);
@@ -126,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(DcNetwork, CommutatorOffDuringADischargeCountsFromNineHundred) {
-    frames(1 + 10 * 18);
+    frames(1 + 10 * updates_per_second);
     EXPECT_EQ(state("battery_charge"), 1790);
     commutator(0);
     frames(1);
@@ -153,12 +150,12 @@ TEST_F(DcNetwork, ChargingNearFullTapersAndHoldsAtTheCapacity) {
     EXPECT_EQ(state("norm_battery_ammeter"), 20);
     EXPECT_EQ(state("standby_battery_ammeter"), 20);
     EXPECT_EQ(state("battery_charge"), 1780);
-    frames(18 * 10);  // last update sees 110.0 s
+    seconds(10);  // last update sees 110.0 s
     EXPECT_EQ(state("battery_charge"), 1790);
     EXPECT_EQ(state("battery_current"), 11);  // computed from the charge before this update
-    frames(18 * 10);
+    seconds(10);
     EXPECT_EQ(state("battery_charge"), 1800);
-    frames(18 * 30);
+    seconds(30);
     EXPECT_EQ(state("battery_charge"), 1800);
     EXPECT_EQ(state("battery_current"), 0);
     EXPECT_EQ(state("norm_battery_ammeter"), 0);
@@ -169,7 +166,7 @@ TEST_F(DcNetwork, ChargingBelowTheTaperShowsFiftyAmpsAndClimbsFromTheHeldCharge)
     frames(2);
     set("elapsed_seconds", 50);
     set_state("battery_charge", 600);
-    frames(1 + 18 * 20);
+    frames(1 + 20 * updates_per_second);
     EXPECT_EQ(state("battery_current"), 50);
     EXPECT_EQ(state("battery_charge"), 620);
 }
@@ -343,10 +340,10 @@ TEST_F(DcNetwork, ElectricalFailureLeavesTheBatteryToCarryTheBusesUntilItIsFlat)
     EXPECT_EQ(state("essential_bus_powered"), 1);
     EXPECT_EQ(state("standby_battery_bus_powered"), 1);
 
-    frames(18 * 1799);
+    seconds(1799);
     EXPECT_GT(state("battery_charge"), 0);
     EXPECT_EQ(state("essential_bus_powered"), 1);
-    frames(18 * 2);
+    seconds(2);
     EXPECT_EQ(state("battery_charge"), 0);
     // Flat for good: the current drops to -10 A with the TADG, and the slower rate does
     // not bring the battery back.
@@ -658,7 +655,7 @@ TEST_F(DcNetwork, TadgRunsOnDcOrAcPowerAndCommandsTheLimitBeyondFifty) {
         SCOPED_TRACE(c.monitored);
         set("tadg_monitored_value", c.monitored);
         frames(3);
-        EXPECT_EQ(count(tadg_limit_command), c.sent_in_three_updates);
+        EXPECT_EQ(count(key::tadg_limit_command), c.sent_in_three_updates);
     }
 
     set("tadg_monitored_value", 60);
@@ -666,7 +663,7 @@ TEST_F(DcNetwork, TadgRunsOnDcOrAcPowerAndCommandsTheLimitBeyondFifty) {
     EXPECT_EQ(state("tadg_switch"), 0);
     frames(2);
     EXPECT_EQ(state("tadg_running"), 0);
-    EXPECT_EQ(count(tadg_limit_command), 0);
+    EXPECT_EQ(count(key::tadg_limit_command), 0);
     EXPECT_TRUE(visible(tadg, 1) && visible(tadg, 3) && visible(tadg, 4));
     EXPECT_FALSE(visible(tadg, 2));
     EXPECT_EQ(state("battery_current"), -10);
@@ -689,14 +686,14 @@ TEST_F(DcNetwork, TadgRunsOnDcOrAcPowerAndCommandsTheLimitBeyondFifty) {
 TEST_F(DcNetwork, HostSwitchesAreToggledOnceEachUpdateUntilAllFiveReadOn) {
     host_.set_passive(true);  // the host ignores the toggles: the module keeps asking
     frames(1);
-    EXPECT_EQ(count(battery_master_toggle), 1);
-    EXPECT_EQ(count(instrument_power_toggle), 1);
-    EXPECT_EQ(count(electrical_master_toggle), 1);
-    EXPECT_EQ(count(generator_1_toggle), 0);  // no generator or alternator on line
-    EXPECT_EQ(count(generator_2_toggle), 0);
+    EXPECT_EQ(count(key::host_battery_master_toggle), 1);
+    EXPECT_EQ(count(key::host_instrument_power_toggle), 1);
+    EXPECT_EQ(count(key::host_electrical_master_toggle), 1);
+    EXPECT_EQ(count(key::host_generator_1_toggle), 0);  // no generator or alternator on line
+    EXPECT_EQ(count(key::host_generator_2_toggle), 0);
     frames(5);
-    EXPECT_EQ(count(battery_master_toggle), 5);
-    EXPECT_EQ(count(electrical_master_toggle), 5);
+    EXPECT_EQ(count(key::host_battery_master_toggle), 5);
+    EXPECT_EQ(count(key::host_electrical_master_toggle), 5);
 
     host_.set_passive(false);
     frames(1);
@@ -709,8 +706,8 @@ TEST_F(DcNetwork, HostSwitchesAreToggledOnceEachUpdateUntilAllFiveReadOn) {
     set_state("lh_alternator_on", 1);  // an alternator is enough for the host's generator 1
     engines(30);
     frames(2);
-    EXPECT_EQ(count(generator_1_toggle), 1);
-    EXPECT_EQ(count(generator_2_toggle), 1);
+    EXPECT_EQ(count(key::host_generator_1_toggle), 1);
+    EXPECT_EQ(count(key::host_generator_2_toggle), 1);
     EXPECT_EQ(keys().size(), 2u);
     EXPECT_EQ(state("host_switches_synced"), 1);
 
@@ -725,8 +722,8 @@ TEST_F(DcNetwork, ABatteryBusPanelInTwoWindowsStillTogglesOnceAnUpdate) {
     place(bus_bat, 10090);
     host_.set_passive(true);
     frames(3);
-    EXPECT_EQ(count(battery_master_toggle), 3);
-    EXPECT_EQ(count(electrical_master_toggle), 3);
+    EXPECT_EQ(count(key::host_battery_master_toggle), 3);
+    EXPECT_EQ(count(key::host_electrical_master_toggle), 3);
     host_.set_passive(false);
     frames(2);
     EXPECT_EQ(get("host_battery_master"), 1.0);  // toggled once, not on and off again

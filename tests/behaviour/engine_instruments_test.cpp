@@ -23,104 +23,33 @@ struct Setting {
 // Degrees Rankine for a temperature in degrees Celsius.
 constexpr double rankine(double celsius) { return celsius * 1.8 + 32 + 459.67; }
 
-// ---- Element chains --------------------------------------------------------------------
+// ---- What the host reads at load --------------------------------------------------------
 
-struct ChainElement {
-    kt7m::ElementKind kind;
-    kt7m::word bitmap;
-    int x, y;
-    bool hidden;
-    int pivot_x = 0, pivot_y = 0;  // needles: offset inside the image
-    kt7m::word max_degrees = 0;
-    int table_count = 0;
-};
-
-struct ChainCase {
+// The positions that start hidden (the EGT's overheat light, the oil test buttons' pressed
+// picture) and the EPR reference drums' ten-digit travel. Where the pictures lie and how
+// the needles turn is for the pictures tests and the art catalogue.
+struct LoadCase {
     const char* gauge;
-    kt7m::word help_id;
-    std::vector<ChainElement> elements;
+    std::vector<int> hidden;
 };
-
-using K = kt7m::ElementKind;
-constexpr K stat = K::static_image, ic = K::icon, nd = K::needle, mv = K::moving_image;
-
-std::vector<ChainElement> epr_chain() {
-    return {{stat, 0x5030, 0, 0, false},      {mv, 0x5060, 84, 61, false},
-            {mv, 0x5060, 71, 61, false},      {mv, 0x5060, 58, 61, false},
-            {nd, 0x5050, 53, 52, false, -40, 6, 0, 2}, {nd, 0x5040, 53, 52, false, -9, 3, 0, 5}};
-}
-std::vector<ChainElement> egt_chain() {
-    return {{stat, 0x5070, 0, 0, false}, {ic, 0x5080, 40, 65, true},
-            {nd, 0x5100, 54, 54, false, 6, 3, 6, 8}, {nd, 0x5110, 86, 53, false, 1, 1, 0, 6}};
-}
-std::vector<ChainElement> rpm_chain() {
-    return {{stat, 0x5120, 0, 0, false}, {nd, 0x5100, 54, 54, false, 6, 3, 0, 7},
-            {nd, 0x5130, 35, 31, false, 3, 1, 0, 6}};
-}
-std::vector<ChainElement> fuel_temp_chain() {
-    return {{stat, 0x5260, 0, 0, false}, {nd, 0x5270, 54, 54, false, -14, 4, 6, 7}};
-}
-std::vector<ChainElement> oil_temp_chain() {
-    return {{stat, 0x5340, 0, 0, false}, {nd, 0x5350, 54, 54, false, -14, 4, 6, 8}};
-}
-std::vector<ChainElement> oil_qty_chain() {
-    return {{stat, 0x5320, 0, 0, false}, {nd, 0x5330, 54, 54, false, 6, 3, 6, 3}};
-}
-std::vector<ChainElement> button_chain() { return {{stat, 0x5360, 0, 0, false}, {ic, 0x5370, 0, 0, true}}; }
-
-const std::vector<ChainCase>& chain_cases() {
-    static const std::vector<ChainCase> cases = {
-        {"epr1_kt7m", 0, epr_chain()},
-        {"epr2_kt7m", 0, epr_chain()},
-        {"eng_temp_left_kt7m", 0xAB23, egt_chain()},
-        {"eng_temp_right_kt7m", 0xAB23, egt_chain()},
-        {"eng_n2_left_kt7m", 0xAB22, rpm_chain()},
-        {"eng_n2_right_kt7m", 0xAB22, rpm_chain()},
-        {"eng_n1_left_kt7m", 0xAB21, rpm_chain()},
-        {"eng_n1_right_kt7m", 0xAB21, rpm_chain()},
-        {"fuel_temp_left_kt7m", 0, fuel_temp_chain()},
-        {"fuel_temp_right_kt7m", 0, fuel_temp_chain()},
-        {"oil_press_kt7m", 0xAB4E,
-         {{stat, 0x5280, 0, 0, false}, {nd, 0x5300, 54, 54, false, 8, 8, 6, 8}, {nd, 0x5310, 54, 54, false, 8, 8, 6, 8}}},
-        {"oil_qtty_left_kt7m", 0xA41A, oil_qty_chain()},
-        {"oil_qtty_right_kt7m", 0xA41A, oil_qty_chain()},
-        {"oil_temp_left_kt7m", 0xAB4F, oil_temp_chain()},
-        {"oil_temp_right_kt7m", 0xAB4F, oil_temp_chain()},
-        {"oil_testsw_left_kt7m", 0, button_chain()},
-        {"oil_testsw_right_kt7m", 0, button_chain()},
-    };
-    return cases;
-}
+const LoadCase load_cases[] = {
+    {"epr1_kt7m", {}},           {"epr2_kt7m", {}},          {"eng_temp_left_kt7m", {1}},
+    {"eng_temp_right_kt7m", {1}}, {"eng_n2_left_kt7m", {}},   {"eng_n2_right_kt7m", {}},
+    {"eng_n1_left_kt7m", {}},     {"eng_n1_right_kt7m", {}},  {"fuel_temp_left_kt7m", {}},
+    {"fuel_temp_right_kt7m", {}}, {"oil_press_kt7m", {}},     {"oil_qtty_left_kt7m", {}},
+    {"oil_qtty_right_kt7m", {}},  {"oil_temp_left_kt7m", {}}, {"oil_temp_right_kt7m", {}},
+    {"oil_testsw_left_kt7m", {1}}, {"oil_testsw_right_kt7m", {1}},
+};
 
 using EngineInstruments = HostTest;
 
-TEST_F(EngineInstruments, ChainsAndMouseAreas) {
-    for (const ChainCase& c : chain_cases()) {
+TEST_F(EngineInstruments, WhatTheHostReadsAtLoad) {
+    for (const LoadCase& c : load_cases) {
         SCOPED_TRACE(c.gauge);
         Instance* inst = place(c.gauge);
         ASSERT_NE(inst, nullptr);
-        ASSERT_EQ(inst->size(), static_cast<int>(c.elements.size()));
-        EXPECT_EQ(inst->record().mouse_areas[0].help_id, c.help_id);
-        for (int pos = 0; pos < inst->size(); ++pos) {
-            SCOPED_TRACE(pos);
-            const ChainElement& want = c.elements[pos];
-            const kt7m::Element* e = inst->element(pos);
-            EXPECT_EQ(e->header.kind, want.kind);
-            EXPECT_EQ(e->header.bitmap, want.bitmap);
-            EXPECT_EQ(e->header.x, want.x);
-            EXPECT_EQ(e->header.y, want.y);
-            EXPECT_EQ((e->header.flags & kt7m::hidden_bit) != 0, want.hidden);
-            if (want.kind == nd) {
-                EXPECT_EQ(e->tail.needle.pivot_x, want.pivot_x);
-                EXPECT_EQ(e->tail.needle.pivot_y, want.pivot_y);
-                EXPECT_EQ(e->tail.needle.max_degrees, want.max_degrees);
-                EXPECT_EQ(static_cast<int>(e->tail.needle.table_count), want.table_count);
-            }
-            if (want.kind == mv) {
-                EXPECT_EQ(e->tail.moving.min_y, 0.0);
-                EXPECT_EQ(e->tail.moving.max_y, 10.0);
-            }
-        }
+        EXPECT_EQ(hidden_at_load(*inst), c.hidden);
+        expect_drums_of_ten_digits(*inst);
     }
 }
 
@@ -522,7 +451,7 @@ TEST_F(OilTest, LossOfSupplyFreezesTheSweepAndTheButton) {
 // A NaN or an infinity from the host leaves every needle on its dial, and the fuel
 // temperature that the heater lights and the warning panel read keeps its last value.
 TEST_F(EngineInstruments, ReadingsTheHostCannotGiveLeaveTheNeedlesWhereTheyStand) {
-    for (const ChainCase& c : chain_cases()) place(c.gauge);
+    for (const LoadCase& c : load_cases) place(c.gauge);
     for (const char* s : {"ac_engine_instruments_powered", "ac_26v_powered", "essential_bus_powered",
                           "standby_battery_bus_powered"})
         set_state(s, 1);

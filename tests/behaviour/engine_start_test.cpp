@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host_fixture.h"
+#include "tokens.h"
 
 namespace panelhost::testing {
 namespace {
@@ -16,13 +17,6 @@ constexpr const char* engstart = "engstart_kt7m";
 constexpr const char* throttles = "eng_throttles_kt7m";
 constexpr const char* th_val = "th_val_kt7m";
 constexpr const char* rev = "eng_rev_kt7m";
-
-constexpr std::uint32_t engine1_starter = 0x102fc, engine2_starter = 0x102fd;
-constexpr std::uint32_t throttle1_set = 0x1011c, throttle2_set = 0x1011d, throttle1_full = 0x101ab,
-                        throttle1_cut = 0x101af, throttle2_full = 0x101b0, throttle2_cut = 0x101b4;
-constexpr std::uint32_t mixture1_rich = 0x101bf, mixture1_lean = 0x101c3, mixture2_rich = 0x101c4,
-                        mixture2_lean = 0x101c8;
-constexpr std::uint32_t window_open_key = 0x103cb, window_close_key = 0x103cc, ground_init_setting = 0x101f5;
 
 const double nan = std::numeric_limits<double>::quiet_NaN();
 
@@ -55,8 +49,8 @@ TEST_F(EngineStart, StartWithTheSelectorInTheCentreDoesNothing) {
     EXPECT_EQ(state("eng1_start_request"), 0);
     EXPECT_EQ(state("eng2_start_request"), 0);
     frames(3);
-    EXPECT_FALSE(sent(engine1_starter));
-    EXPECT_FALSE(sent(engine2_starter));
+    EXPECT_FALSE(sent(key::engine1_starter));
+    EXPECT_FALSE(sent(key::engine2_starter));
 }
 
 TEST_F(EngineStart, ARequestWithTheStartSwitchUpIsClearedOnTheNextFrame) {
@@ -67,7 +61,7 @@ TEST_F(EngineStart, ARequestWithTheStartSwitchUpIsClearedOnTheNextFrame) {
     frames(1);
     EXPECT_EQ(state("eng1_start_request"), 0);
     EXPECT_EQ(state("starter_1_engaged"), 0);
-    EXPECT_FALSE(sent(engine1_starter));
+    EXPECT_FALSE(sent(key::engine1_starter));
 }
 
 TEST_F(EngineStart, ACycleCranksEveryFrameFor990TicksThenNeedsAFreshPress) {
@@ -75,21 +69,21 @@ TEST_F(EngineStart, ACycleCranksEveryFrameFor990TicksThenNeedsAFreshPress) {
     press_start();
     frames(1);
     EXPECT_EQ(state("starter_2_engaged"), 1);
-    EXPECT_EQ(count(engine2_starter), 1);
-    EXPECT_FALSE(sent(engine1_starter));
+    EXPECT_EQ(count(key::engine2_starter), 1);
+    EXPECT_FALSE(sent(key::engine1_starter));
     // No fuel in the host's engine: it turns at the starter's speed and never starts.
     frames(989);
-    EXPECT_EQ(count(engine2_starter), 989);
+    EXPECT_EQ(count(key::engine2_starter), 989);
     EXPECT_EQ(state("starter_2_engaged"), 1);
     EXPECT_GT(get("eng2_n2"), 20.0);
     frames(1);
-    EXPECT_FALSE(sent(engine2_starter));
+    EXPECT_FALSE(sent(key::engine2_starter));
     EXPECT_EQ(state("starter_2_engaged"), 0);
-    frames(18);
-    EXPECT_FALSE(sent(engine2_starter));
+    seconds(1);
+    EXPECT_FALSE(sent(key::engine2_starter));
     press_start();
     frames(1);
-    EXPECT_TRUE(sent(engine2_starter));
+    EXPECT_TRUE(sent(key::engine2_starter));
 }
 
 TEST_F(EngineStart, TheStarterCutsOutAbove40PercentN2) {
@@ -98,13 +92,13 @@ TEST_F(EngineStart, TheStarterCutsOutAbove40PercentN2) {
     set("eng1_n2", 40);
     press_start();
     frames(2);
-    EXPECT_EQ(count(engine1_starter), 2) << "40 % is not above 40";
+    EXPECT_EQ(count(key::engine1_starter), 2) << "40 % is not above 40";
     set("eng1_n2", 40.5);
     frames(1);
     EXPECT_EQ(state("starter_1_engaged"), 0);
     EXPECT_EQ(state("eng1_start_request"), 0);
     frames(1);
-    EXPECT_FALSE(sent(engine1_starter));
+    EXPECT_FALSE(sent(key::engine1_starter));
 
     // Already above 40 %: the cycle ends on its first frame.
     set("eng1_n2", 45);
@@ -113,7 +107,7 @@ TEST_F(EngineStart, TheStarterCutsOutAbove40PercentN2) {
     EXPECT_EQ(state("starter_1_engaged"), 0);
     EXPECT_EQ(state("eng1_start_request"), 0);
     frames(1);
-    EXPECT_FALSE(sent(engine1_starter));
+    EXPECT_FALSE(sent(key::engine1_starter));
 }
 
 TEST_F(EngineStart, WithNoFuelSelectedTheCycleRunsWithoutCranking) {
@@ -122,10 +116,10 @@ TEST_F(EngineStart, WithNoFuelSelectedTheCycleRunsWithoutCranking) {
     press_start();
     frames(5);
     EXPECT_EQ(state("starter_1_engaged"), 1);
-    EXPECT_FALSE(sent(engine1_starter));
+    EXPECT_FALSE(sent(key::engine1_starter));
     set_state("eng1_fuel_selector", 6);
     frames(1);
-    EXPECT_TRUE(sent(engine1_starter));
+    EXPECT_TRUE(sent(key::engine1_starter));
 }
 
 TEST_F(EngineStart, LosingTheStartSwitchTheEnergyOrTheBusAbortsTheCycle) {
@@ -152,12 +146,12 @@ TEST_F(EngineStart, LosingTheStartSwitchTheEnergyOrTheBusAbortsTheCycle) {
         frames(1);
         EXPECT_EQ(state("starter_1_engaged"), 0);
         EXPECT_EQ(state("eng1_start_request"), 0);
-        EXPECT_FALSE(sent(engine1_starter));
+        EXPECT_FALSE(sent(key::engine1_starter));
         set_state("start_switch", 1);
         set_state("battery_charge", 1800);
         start_power();
         frames(1);
-        EXPECT_FALSE(sent(engine1_starter)) << "a fresh press is needed";
+        EXPECT_FALSE(sent(key::engine1_starter)) << "a fresh press is needed";
     }
 }
 
@@ -167,7 +161,7 @@ TEST_F(EngineStart, DcGroundPowerIsStartEnergyToo) {
     set_state("dc_ground_power_on", 1);
     press_start();
     frames(1);
-    EXPECT_TRUE(sent(engine1_starter));
+    EXPECT_TRUE(sent(key::engine1_starter));
 }
 
 TEST_F(EngineStart, AirborneRelightCranksTheWindmillingEngineWhileTheOtherRuns) {
@@ -189,12 +183,12 @@ TEST_F(EngineStart, AirborneRelightCranksTheWindmillingEngineWhileTheOtherRuns) 
         set("eng1_n2", c.n2_1);
         set("eng2_n2", c.n2_2);
         frames(3);
-        EXPECT_EQ(count(engine1_starter), c.cranked ? 3 : 0);
-        EXPECT_FALSE(sent(engine2_starter)) << "the right switch is OFF";
+        EXPECT_EQ(count(key::engine1_starter), c.cranked ? 3 : 0);
+        EXPECT_FALSE(sent(key::engine2_starter)) << "the right switch is OFF";
     }
     set_state("essential_bus_powered", 0);
     frames(1);
-    EXPECT_FALSE(sent(engine1_starter));
+    EXPECT_FALSE(sent(key::engine1_starter));
 }
 
 // ---- Pictures and switches of the start panel -----------------------------------------------
@@ -283,27 +277,27 @@ TEST_F(EngineStart, AShutHpCockLeansTheMixtureEveryFrameTheHostReadsFuelOn) {
     EXPECT_EQ(state("lh_hp_fuel_cock"), 0);
     set("eng1_mixture", 0.6);
     frames(3);
-    EXPECT_EQ(count(mixture1_lean), 3);
+    EXPECT_EQ(count(key::mixture1_lean), 3);
     EXPECT_TRUE(visible("fuel_hp_left_kt7m", 2));
     EXPECT_FALSE(visible("fuel_hp_left_kt7m", 1));
     set("eng1_mixture", 0.49);
     frames(2);
-    EXPECT_FALSE(sent(mixture1_lean));
-    EXPECT_FALSE(sent(mixture1_rich));
+    EXPECT_FALSE(sent(key::mixture1_lean));
+    EXPECT_FALSE(sent(key::mixture1_rich));
 }
 
 TEST_F(EngineStart, TheMixtureIsRichOnlyWithBothCocksOpen) {
     for (const char* g : {"fuel_hp_left_kt7m", "fuel_hp_right_kt7m", "fuel_bp_left_kt7m", "fuel_bp_right_kt7m"})
         place(g);
     frames(1);
-    EXPECT_TRUE(sent(mixture1_rich));
-    EXPECT_TRUE(sent(mixture2_rich));
+    EXPECT_TRUE(sent(key::mixture1_rich));
+    EXPECT_TRUE(sent(key::mixture2_rich));
     EXPECT_EQ(get("eng1_mixture"), 1.0);
     EXPECT_TRUE(visible("fuel_hp_left_kt7m", 1));
     EXPECT_TRUE(visible("fuel_bp_left_kt7m", 0));
     EXPECT_FALSE(visible("fuel_bp_left_kt7m", 1));
     frames(1);
-    EXPECT_FALSE(sent(mixture1_rich)) << "the host agrees";
+    EXPECT_FALSE(sent(key::mixture1_rich)) << "the host agrees";
 
     click("fuel_bp_right_kt7m", 10, 230);  // LP cock shut
     EXPECT_EQ(state("rh_lp_fuel_cock"), 0);
@@ -312,8 +306,8 @@ TEST_F(EngineStart, TheMixtureIsRichOnlyWithBothCocksOpen) {
     EXPECT_FALSE(visible("fuel_bp_right_kt7m", 0));
     EXPECT_TRUE(visible("fuel_bp_right_kt7m", 1));
     frames(1);
-    EXPECT_FALSE(sent(mixture2_rich)) << "the HP cock alone does not give fuel";
-    EXPECT_FALSE(sent(mixture2_lean));
+    EXPECT_FALSE(sent(key::mixture2_rich)) << "the HP cock alone does not give fuel";
+    EXPECT_FALSE(sent(key::mixture2_lean));
     click("fuel_bp_right_kt7m", 10, 230);
     EXPECT_EQ(state("rh_lp_fuel_cock"), 0) << "the pulled handle only opens";
     click("fuel_bp_right_kt7m", 10, 10);
@@ -330,9 +324,9 @@ TEST_F(EngineStart, ThrottleNotchesSendTheirSettings) {
         std::uint32_t id, value;
     };
     const Case cases[] = {
-        {20, 65, throttle1_full, 0},      {20, 80, throttle1_set, 14746}, {20, 160, throttle1_set, 8192},
-        {20, 235, throttle1_set, 1638},   {20, 255, throttle1_cut, 0},    {80, 65, throttle2_full, 0},
-        {80, 160, throttle2_set, 8192},   {80, 255, throttle2_cut, 0},
+        {20, 65, key::throttle1_full, 0},      {20, 80, key::throttle1_set, 14746}, {20, 160, key::throttle1_set, 8192},
+        {20, 235, key::throttle1_set, 1638},   {20, 255, key::throttle1_cut, 0},    {80, 65, key::throttle2_full, 0},
+        {80, 160, key::throttle2_set, 8192},   {80, 255, key::throttle2_cut, 0},
     };
     for (const Case& c : cases) {
         click(throttles, c.x, c.y);
@@ -442,7 +436,7 @@ TEST_F(EngineStart, TheModeSwitchAnnouncesOffThenWakesTheDigits) {
     click(th_val, 50, 8);
     frames(1);
     EXPECT_TRUE(visible(th_val, 7));
-    frames(36);
+    seconds(2);
     EXPECT_FALSE(visible(th_val, 7));
     EXPECT_EQ(state("th_val_mode"), 1);
     set("throttle_lever_1", 0.3);
@@ -453,7 +447,7 @@ TEST_F(EngineStart, TheModeSwitchAnnouncesOffThenWakesTheDigits) {
     EXPECT_EQ(state("th_val_mode"), 0);
     EXPECT_TRUE(visible(th_val, 1));
     EXPECT_FALSE(visible(th_val, 7));
-    frames(36);
+    seconds(2);
     EXPECT_FALSE(visible(th_val, 1));
 }
 
@@ -576,7 +570,7 @@ TEST_F(EngineStart, WhileNoConfigurationIsChosenTheWindowsAreHeldOpen) {
     frames(1);
     std::vector<std::uint32_t> expected = cockpit_windows;
     expected.push_back(10520);
-    EXPECT_EQ(windows_of(keys(), window_open_key), expected);
+    EXPECT_EQ(windows_of(keys(), key::panel_window_open), expected);
     host_.set_window(10030, false);
     frames(1);
     EXPECT_TRUE(window_open(10030));
@@ -590,8 +584,8 @@ TEST_F(EngineStart, ColdStartWritesTheColdConfigurationAndClosesTheWindows) {
     set_state("start_configuration", 1);
     frames(1);
     EXPECT_EQ(state("startup_frame_count"), 2);
-    EXPECT_EQ(windows_of(keys(), window_open_key), cockpit_windows) << "no more 10520";
-    EXPECT_EQ(windows_of(keys(), ground_init_setting), std::vector<std::uint32_t>{125});
+    EXPECT_EQ(windows_of(keys(), key::panel_window_open), cockpit_windows) << "no more 10520";
+    EXPECT_EQ(windows_of(keys(), key::ground_init_setting), std::vector<std::uint32_t>{125});
     const std::pair<const char*, double> cold[] = {
         {"lh_hp_fuel_cock", 0},        {"rh_hp_fuel_cock", 0},         {"lh_aux2_pump_switch", 0},
         {"rh_main1_pump_switch", 0},   {"norm_alt_switch", 1},         {"ac_ground_power_switch", 0},
@@ -606,13 +600,13 @@ TEST_F(EngineStart, ColdStartWritesTheColdConfigurationAndClosesTheWindows) {
 
     frames(7);
     EXPECT_EQ(state("startup_frame_count"), 9);
-    EXPECT_EQ(count(ground_init_setting), 7);
+    EXPECT_EQ(count(key::ground_init_setting), 7);
     frames(1);
     EXPECT_EQ(state("startup_frame_count"), 11);
-    EXPECT_FALSE(sent(ground_init_setting));
+    EXPECT_FALSE(sent(key::ground_init_setting));
     const std::vector<std::uint32_t> closed = {10030, 10045, 10080, 10040, 10050, 10055, 10060,
                                                10090, 10110, 10120, 10160, 10070, 10140, 10520};
-    EXPECT_EQ(windows_of(keys(), window_close_key), closed);
+    EXPECT_EQ(windows_of(keys(), key::panel_window_close), closed);
     EXPECT_FALSE(window_open(10030));
     frames(5);
     EXPECT_TRUE(keys().empty()) << "it never runs again";
@@ -641,15 +635,15 @@ TEST_F(EngineStart, EasyStartOrAFlightStartHandsOverToThePresets) {
         EXPECT_EQ(state("easy_start"), 1);
         EXPECT_EQ(state("nav_lights_switch_2"), 1);
         EXPECT_EQ(state("lh_hp_fuel_cock"), 1) << "no cold configuration";
-        EXPECT_FALSE(sent(ground_init_setting));
+        EXPECT_FALSE(sent(key::ground_init_setting));
         std::vector<std::uint32_t> opened = cockpit_windows;
         opened.insert(opened.end(), cockpit_windows.begin(), cockpit_windows.end());
         opened.push_back(10140);
-        EXPECT_EQ(windows_of(keys(), window_open_key), opened);
+        EXPECT_EQ(windows_of(keys(), key::panel_window_open), opened);
         EXPECT_EQ(state("rh_bleed_valve_position"), c.flight ? 255 : 0);
         EXPECT_EQ(state("lh_bleed_valve_open"), c.flight ? 1 : 0);
         frames(7);
-        EXPECT_EQ(windows_of(keys(), window_close_key), std::vector<std::uint32_t>{10100});
+        EXPECT_EQ(windows_of(keys(), key::panel_window_close), std::vector<std::uint32_t>{10100});
         frames(1);
         EXPECT_EQ(state("startup_frame_count"), 11);
         EXPECT_FALSE(window_open(10140));

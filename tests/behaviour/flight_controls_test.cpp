@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host_fixture.h"
+#include "tokens.h"
 
 namespace panelhost::testing {
 namespace {
@@ -23,9 +24,6 @@ constexpr const char* speed_brakes = "airbrakes_warn_kt7m";
 constexpr const char* gnd_lights = "spoilers_ind_kt7m";
 constexpr const char* flapsh = "flapsh_kt7m";
 constexpr const char* flapsind = "flapsind_kt7m";
-
-constexpr std::uint32_t spoilers_on = 0x10210, spoilers_off = 0x10211, flaps_incr = 0x100de, flaps_decr = 0x100df,
-                        host_hydraulic_toggle = 0x10305;
 
 class FlightControlsTest : public HostTest {
 protected:
@@ -63,9 +61,9 @@ TEST_F(FlightControlsTest, SpeedBrakeLeverShowsTheHostHandleInThirteenNotches) {
 TEST_F(FlightControlsTest, SpeedBrakeArrowsDriveTheSpoilersOnlyWithGreenPressure) {
     place(spdbrk);
     click(spdbrk, 10, 100);  // up arrow
-    EXPECT_TRUE(sent(spoilers_on));
+    EXPECT_TRUE(sent(key::spoilers_on));
     click(spdbrk, 10, 30);  // down arrow
-    EXPECT_TRUE(sent(spoilers_off));
+    EXPECT_TRUE(sent(key::spoilers_off));
 
     set_state("green_pressure", 1750);
     click(spdbrk, 10, 100);
@@ -161,7 +159,7 @@ TEST_F(FlightControlsTest, RejectedTakeOffDeploysAfterTakeOffPowerAndThrottleBac
         set("throttle_axis_1", c.throttle);
         frames(1);
         EXPECT_EQ(state("gnd_spoiler_handle"), c.deploys ? 2 : 1);
-        EXPECT_EQ(sent(spoilers_on), c.deploys);
+        EXPECT_EQ(sent(key::spoilers_on), c.deploys);
         EXPECT_EQ(extract(), c.deploys ? 1.0 : 0.0);
         if (c.deploys) {
             EXPECT_EQ(state("gnd_spoiler_peak_n1"), 0);
@@ -176,19 +174,19 @@ TEST_F(FlightControlsTest, ArmedInFlightDeploysOnTheFirstFrameOnTheGround) {
     click(spoilh, 30, 80);
     frames(3);
     EXPECT_EQ(state("gnd_spoiler_handle"), 1);
-    EXPECT_FALSE(sent(spoilers_on));
+    EXPECT_FALSE(sent(key::spoilers_on));
 
     set("radio_altitude", 0);
     set("on_ground", 1);
     frames(1);
     EXPECT_EQ(state("gnd_spoiler_handle"), 2);
     EXPECT_EQ(state("gnd_spoiler_arming"), 1);
-    EXPECT_TRUE(sent(spoilers_on));
+    EXPECT_TRUE(sent(key::spoilers_on));
     EXPECT_EQ(extract(), 1.0);
 
     // Once out, no more spoilers_on.
     frames(1);
-    EXPECT_FALSE(sent(spoilers_on));
+    EXPECT_FALSE(sent(key::spoilers_on));
 }
 
 TEST_F(FlightControlsTest, NaNFromTheHostNeitherArmsNorDeploys) {
@@ -371,21 +369,22 @@ TEST_F(FlightControlsTest, FlapsHandleMovesTheHostFlapsANotchAtATime) {
     const double angles[] = {5, 10, 20, 32, 45, 45};
     for (double a : angles) {
         click(flapsh, 40, 150);  // one notch out
-        EXPECT_EQ(count(flaps_incr), 1);
+        EXPECT_EQ(count(key::flaps_incr), 1);
         frames(1);
-        if (a != 45 || get("flaps_handle_position") != 16383 || get("flaps_angle") != 45)
+        if (a != 45 || get("flaps_handle_position") != 16383 || get("flaps_angle") != 45) {
             EXPECT_LT(get("flaps_angle"), a) << "the flaps travel";
-        frames(18 * 6);  // the longest notch, 13 degrees, at 2.5 a second
+        }
+        seconds(6);  // the longest notch, 13 degrees, at 2.5 a second
         EXPECT_EQ(get("flaps_angle"), a);
         EXPECT_EQ(get("flaps_right_angle"), a);
     }
     EXPECT_DOUBLE_EQ(state("flaps_handle_display"), 16383.0 * 5 / 16000);
     EXPECT_DOUBLE_EQ(value(flapsh, 1, 1), 16383.0 * 5 / 16000);
     click(flapsh, 40, 50);  // one notch in
-    EXPECT_TRUE(sent(flaps_decr));
+    EXPECT_TRUE(sent(key::flaps_decr));
     frames(1);
     EXPECT_EQ(get("flaps_handle_position"), 13107);
-    frames(18 * 6);
+    seconds(6);
     EXPECT_EQ(get("flaps_angle"), 32);
 }
 
@@ -443,21 +442,21 @@ TEST_F(FlightControlsTest, FlapsOnTheRedCircuitCycleTheHostHydraulics) {
     for (const Step& s : steps) {
         set("host_hydraulic_pressure", s.pressure);
         frames(1);
-        EXPECT_EQ(count(host_hydraulic_toggle), s.toggles) << s.pressure;
+        EXPECT_EQ(count(key::host_hydraulic_toggle), s.toggles) << s.pressure;
         EXPECT_EQ(state("flaps_host_hydraulic_state"), s.state_after) << s.pressure;
     }
     // The engines run down: state 2 gives the host hydraulics back once.
     set("eng1_n1", 5);
     frames(1);
-    EXPECT_EQ(count(host_hydraulic_toggle), 1);
+    EXPECT_EQ(count(key::host_hydraulic_toggle), 1);
     EXPECT_EQ(state("flaps_host_hydraulic_state"), 0);
     frames(1);
-    EXPECT_EQ(count(host_hydraulic_toggle), 0);
+    EXPECT_EQ(count(key::host_hydraulic_toggle), 0);
 
     // A state of 3 stays when the engines stop.
     set_state("flaps_host_hydraulic_state", 3);
     frames(2);
-    EXPECT_EQ(count(host_hydraulic_toggle), 0);
+    EXPECT_EQ(count(key::host_hydraulic_toggle), 0);
     EXPECT_EQ(state("flaps_host_hydraulic_state"), 3);
 
     // An engine reporting no number counts as stopped.
@@ -481,11 +480,11 @@ TEST_F(FlightControlsTest, GreenBackRestoresTheHostHydraulicsOnce) {
     set_state("flaps_host_hydraulic_state", 3);
     set("host_hydraulic_pressure", 0);
     frames(1);
-    EXPECT_EQ(count(host_hydraulic_toggle), 1);
+    EXPECT_EQ(count(key::host_hydraulic_toggle), 1);
     EXPECT_GT(get("host_hydraulic_pressure"), 0) << "the host's flag travels up";
     frames(27);
     EXPECT_EQ(get("host_hydraulic_pressure"), 1);
-    EXPECT_EQ(count(host_hydraulic_toggle), 0);
+    EXPECT_EQ(count(key::host_hydraulic_toggle), 0);
     EXPECT_EQ(state("flaps_host_hydraulic_state"), 0);
     set("flaps_handle_position", nan);  // the picture stays where it was
     set_state("flaps_handle_display", 2);

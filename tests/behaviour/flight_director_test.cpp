@@ -18,6 +18,8 @@ enum Pos { face_day = 0, sphere, bank_scale, aircraft, fd_flag, gyro_flag, pitch
 
 class FlightDirector : public HostTest {
 protected:
+    FlightDirector() { supplied_by({"ac_phase_a_powered", "ac_phase_c_powered", "tadg_running"}); }
+
     void SetUp() override {
         HostTest::SetUp();
         if (HasFatalFailure()) return;
@@ -30,10 +32,6 @@ protected:
         set("indicated_airspeed", 130.0);
     }
 
-    void power(bool on) {
-        for (const char* flag : {"ac_phase_a_powered", "ac_phase_c_powered", "tadg_running"})
-            set_state(flag, on ? 1 : 0);
-    }
 };
 
 TEST_F(FlightDirector, HeadingFunctionStepsByError) {

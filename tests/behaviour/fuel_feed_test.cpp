@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host_fixture.h"
+#include "tokens.h"
 
 namespace panelhost::testing {
 namespace {
@@ -20,16 +21,16 @@ constexpr const char* crossfeed = "fuel_crossfeed_kt7m";
 constexpr const char* press = "fuel_press_kt7m";
 constexpr const char* heat = "fuel_heat_kt7m";
 
-constexpr std::uint32_t selector1_off = 0x101a3, selector1_code2 = 0x101a5, selector1_code3 = 0x101a6,
-                        selector1_code4 = 0x101a7, selector1_code5 = 0x101a8;
-constexpr std::uint32_t selector2_off = 0x103d4, selector2_code2 = 0x103d6, selector2_code3 = 0x103d7,
-                        selector2_code4 = 0x103d8, selector2_code5 = 0x103d9;
-constexpr std::uint32_t eng1_valve_toggle = 0x103be, eng2_valve_toggle = 0x103bf;
-
 const double nan = std::numeric_limits<double>::quiet_NaN();
 
 class FuelFeed : public HostTest {
 protected:
+    // Every supply the fuel panel uses, on or off.
+    FuelFeed() {
+        supplied_by({"dc_power_available", "essential_bus_powered", "pp21_powered", "pp22_powered", "pp41_powered",
+                     "pp42_powered", "ac_26v_powered"});
+    }
+
     void SetUp() override {
         HostTest::SetUp();
         if (HasFatalFailure()) return;
@@ -39,12 +40,6 @@ protected:
             place(g);
     }
 
-    // Every supply the fuel panel uses, on or off.
-    void power(bool on) {
-        for (const char* flag : {"dc_power_available", "essential_bus_powered", "pp21_powered", "pp22_powered",
-                                 "pp41_powered", "pp42_powered", "ac_26v_powered"})
-            set_state(flag, on ? 1 : 0);
-    }
     void all_pumps_off(const char* side) {
         for (const char* pump : {"aux2", "aux1", "main2", "main1"})
             set_state(std::string(side) + "_" + pump + "_pump_switch", 0);
@@ -68,8 +63,8 @@ TEST_F(FuelFeed, AtLoadTheMainPumpsFeedBothEnginesAndTheHostSelectorsFollow) {
     EXPECT_EQ(state("rh_main2_pump_on"), 1);
     for (const char* pump : {"lh_aux2_pump_on", "lh_aux1_pump_on", "rh_aux2_pump_on", "rh_aux1_pump_on"})
         EXPECT_EQ(state(pump), 0) << pump;
-    EXPECT_EQ(count(selector1_code4), 1);
-    EXPECT_EQ(count(selector2_code5), 1);
+    EXPECT_EQ(count(key::fuel_selector1_code4), 1);
+    EXPECT_EQ(count(key::fuel_selector2_code5), 1);
     EXPECT_EQ(get("eng1_fuel_tank_selector"), 4);
     EXPECT_EQ(get("eng2_fuel_tank_selector"), 5);
 
@@ -77,8 +72,8 @@ TEST_F(FuelFeed, AtLoadTheMainPumpsFeedBothEnginesAndTheHostSelectorsFollow) {
     frames(1);
     EXPECT_EQ(state("eng1_fuel_selector"), 4);
     EXPECT_EQ(state("eng2_fuel_selector"), 5);
-    EXPECT_FALSE(sent(selector1_code4));
-    EXPECT_FALSE(sent(selector2_code5));
+    EXPECT_FALSE(sent(key::fuel_selector1_code4));
+    EXPECT_FALSE(sent(key::fuel_selector2_code5));
 }
 
 TEST_F(FuelFeed, BothMainPumpsOffStartAux2AtNormOnTheNextFrameAndFeedFromTheAuxTank) {
@@ -242,15 +237,16 @@ TEST_F(FuelFeed, AnUnknownHostSelectorIsKeptAsSixAndCorrected) {
         frames(1);
         EXPECT_EQ(state("eng1_fuel_selector"), 6);
         EXPECT_EQ(state("eng2_fuel_selector"), 6);
-        EXPECT_TRUE(sent(selector1_code4));
-        EXPECT_TRUE(sent(selector2_code5));
+        EXPECT_TRUE(sent(key::fuel_selector1_code4));
+        EXPECT_TRUE(sent(key::fuel_selector2_code5));
     }
     // Each wanted code has its own key event.
     set_state("lh_main_valve_switch", 0);
     frames(1);
-    EXPECT_TRUE(sent(selector1_off));
-    EXPECT_FALSE(sent(selector1_code2) || sent(selector1_code3) || sent(selector1_code5));
-    EXPECT_FALSE(sent(selector2_off) || sent(selector2_code2) || sent(selector2_code3) || sent(selector2_code4));
+    EXPECT_TRUE(sent(key::fuel_selector1_off));
+    EXPECT_FALSE(sent(key::fuel_selector1_code2) || sent(key::fuel_selector1_code3) || sent(key::fuel_selector1_code5));
+    EXPECT_FALSE(sent(key::fuel_selector2_off) || sent(key::fuel_selector2_code2) ||
+                 sent(key::fuel_selector2_code3) || sent(key::fuel_selector2_code4));
 }
 
 // ---- Engine fuel valves and indicators -----------------------------------------------------
@@ -279,13 +275,13 @@ TEST_F(FuelFeed, TheHostEngineValveFollowsTheTankValvesAndTheCrossFeed) {
         set("eng1_fuel_valve", c.host_valve);
         set("eng2_fuel_valve", c.host_valve == 1.0 ? 0.0 : 1.0);
         frames(1);
-        EXPECT_EQ(sent(eng1_valve_toggle), c.toggled);
+        EXPECT_EQ(sent(key::eng1_fuel_valve_toggle), c.toggled);
         // The same case mirrored for engine 2.
         set_state("rh_main_valve_switch", c.own_main);
         set_state("lh_main_valve_switch", c.other_main);
         set("eng2_fuel_valve", c.host_valve);
         frames(1);
-        EXPECT_EQ(sent(eng2_valve_toggle), c.toggled);
+        EXPECT_EQ(sent(key::eng2_fuel_valve_toggle), c.toggled);
     }
 }
 

@@ -61,111 +61,59 @@ std::string case_name(const char* what) {
     return name;
 }
 
-// ---- Element chains and mouse areas ------------------------------------------------------
+// ---- What the host reads at load --------------------------------------------------------
 
-using K = kt7m::ElementKind;
-
-struct ChainElement {
-    K kind;
-    kt7m::word bitmap;
-    int x, y;
-    bool hidden;
-    int pivot_x = 0, pivot_y = 0;  // needles
-    kt7m::word max_degrees = 0;
-    int table_count = 0;
-    kt7m::word source = 0;
-};
-
-struct Area {
-    int x, y, w, h;
-    kt7m::word flags;
-};
-
-struct ChainCase {
+// Which positions start hidden, the buttons of each mouse area, the host variable each
+// needle reads and the drums' ten-digit travel. Where the pictures lie and how they turn
+// is for the pictures tests and the art catalogue.
+struct LoadCase {
     const char* gauge;
-    kt7m::word help_id;
-    std::vector<ChainElement> elements;
-    std::vector<Area> areas;
+    std::vector<int> hidden;
+    std::vector<kt7m::word> area_buttons;  // each mouse area's click flags, in order
+    kt7m::word needle_source = 0;          // every needle's host variable, 0 for none
 };
 
-std::vector<ChainElement> quantity_chain(kt7m::word background, int table_count) {
-    return {{K::static_image, background, 0, 0, false}, {K::needle, 0x5160, 54, 54, false, 6, 3, 6, table_count}};
-}
-std::vector<ChainElement> totalizer_chain(kt7m::word flow_token) {
-    return {{K::static_image, 0x5200, 0, 0, false},
-            {K::moving_image, 0x5210, 175, 96, false},
-            {K::moving_image, 0x5210, 139, 96, false},
-            {K::moving_image, 0x5210, 103, 96, false},
-            {K::moving_image, 0x5210, 67, 96, false},
-            {K::moving_image, 0x5210, 31, 96, false},
-            {K::needle, 0x5220, 121, 119, false, 19, 17, 3, 12, flow_token}};
-}
-const std::vector<ChainElement> test_switch = {{K::static_image, 0x5170, 0, 0, false}, {K::icon, 0x5180, 0, 0, true}};
-const std::vector<ChainElement> reset_button = {
-    {K::static_image, 0x5230, 0, 0, false}, {K::icon, 0x5240, 0, 0, false}, {K::icon, 0x5250, 0, 0, true}};
-const std::vector<Area> switch_area = {{0, 0, 28, 32, kt7m::click::left}};
-const std::vector<Area> reset_area = {{0, 0, 28, 32, kt7m::click::left_repeat}};
-
-const std::vector<ChainCase>& chain_cases() {
-    static const std::vector<ChainCase> cases = {
-        {"fuel_qtty_main_left_kt7m", 0xAB26, quantity_chain(0x5140, 8), {}},
-        {"fuel_qtty_main_right_kt7m", 0xAB26, quantity_chain(0x5140, 8), {}},
-        {"fuel_qtty_aux_left_kt7m", 0xAB26, quantity_chain(0x5150, 7), {}},
-        {"fuel_qtty_aux_right_kt7m", 0xAB26, quantity_chain(0x5150, 7), {}},
-        {"fuel_testsw_main_left_kt7m", 0, test_switch, switch_area},
-        {"fuel_testsw_main_right_kt7m", 0, test_switch, switch_area},
-        {"fuel_testsw_aux_left_kt7m", 0, test_switch, switch_area},
-        {"fuel_testsw_aux_right_kt7m", 0, test_switch, switch_area},
-        {"fffu_1", 0xAB28, totalizer_chain(638), {}},
-        {"fffu_2", 0xAB28, totalizer_chain(657), {}},
-        {"Reset_fu_1", 0, reset_button, reset_area},
-        {"Reset_fu_2", 0, reset_button, reset_area},
+const std::vector<LoadCase>& load_cases() {
+    constexpr kt7m::word fuel_flow_1 = 638, fuel_flow_2 = 657;
+    static const std::vector<LoadCase> cases = {
+        {"fuel_qtty_main_left_kt7m", {}, {}},
+        {"fuel_qtty_main_right_kt7m", {}, {}},
+        {"fuel_qtty_aux_left_kt7m", {}, {}},
+        {"fuel_qtty_aux_right_kt7m", {}, {}},
+        {"fuel_testsw_main_left_kt7m", {1}, {kt7m::click::left}},
+        {"fuel_testsw_main_right_kt7m", {1}, {kt7m::click::left}},
+        {"fuel_testsw_aux_left_kt7m", {1}, {kt7m::click::left}},
+        {"fuel_testsw_aux_right_kt7m", {1}, {kt7m::click::left}},
+        {"fffu_1", {}, {}, fuel_flow_1},
+        {"fffu_2", {}, {}, fuel_flow_2},
+        {"Reset_fu_1", {2}, {kt7m::click::left_repeat}},
+        {"Reset_fu_2", {2}, {kt7m::click::left_repeat}},
     };
     return cases;
 }
 
 using FuelQuantity = FuelTest;
 
-TEST_F(FuelQuantity, ChainsAndMouseAreas) {
-    for (const ChainCase& c : chain_cases()) {
+TEST_F(FuelQuantity, WhatTheHostReadsAtLoad) {
+    for (const LoadCase& c : load_cases()) {
         SCOPED_TRACE(c.gauge);
         Instance* inst = place(c.gauge);
         ASSERT_NE(inst, nullptr);
-        ASSERT_EQ(inst->size(), static_cast<int>(c.elements.size()));
+        EXPECT_EQ(hidden_at_load(*inst), c.hidden);
         const kt7m::MouseArea* m = inst->record().mouse_areas;
-        EXPECT_EQ(m[0].help_id, c.help_id);
-        for (std::size_t i = 0; i < c.areas.size(); ++i) {
-            const kt7m::MouseArea& a = m[1 + i];
-            EXPECT_EQ(a.type, kt7m::mouse_type::area);
-            EXPECT_EQ(static_cast<int>(a.x), c.areas[i].x);
-            EXPECT_EQ(static_cast<int>(a.y), c.areas[i].y);
-            EXPECT_EQ(static_cast<int>(a.w), c.areas[i].w);
-            EXPECT_EQ(static_cast<int>(a.h), c.areas[i].h);
-            EXPECT_EQ(a.cursor, kt7m::cursor::hand);
-            EXPECT_EQ(a.flags, c.areas[i].flags);
+        std::vector<kt7m::word> buttons;
+        for (const kt7m::MouseArea* a = m + 1; a->type == kt7m::mouse_type::area; ++a) {
+            buttons.push_back(a->flags);
+            EXPECT_EQ(a->cursor, kt7m::cursor::hand);
         }
-        EXPECT_EQ(m[1 + c.areas.size()].type, kt7m::mouse_type::close);
+        EXPECT_EQ(buttons, c.area_buttons);
+        EXPECT_EQ(m[1 + buttons.size()].type, kt7m::mouse_type::close);
         for (int pos = 0; pos < inst->size(); ++pos) {
-            SCOPED_TRACE(pos);
-            const ChainElement& want = c.elements[pos];
             const kt7m::Element* e = inst->element(pos);
-            EXPECT_EQ(e->header.kind, want.kind);
-            EXPECT_EQ(e->header.bitmap, want.bitmap);
-            EXPECT_EQ(e->header.x, want.x);
-            EXPECT_EQ(e->header.y, want.y);
-            EXPECT_EQ((e->header.flags & kt7m::hidden_bit) != 0, want.hidden);
-            if (want.kind == K::needle) {
-                EXPECT_EQ(e->tail.needle.pivot_x, want.pivot_x);
-                EXPECT_EQ(e->tail.needle.pivot_y, want.pivot_y);
-                EXPECT_EQ(e->tail.needle.max_degrees, want.max_degrees);
-                EXPECT_EQ(static_cast<int>(e->tail.needle.table_count), want.table_count);
-                EXPECT_EQ(e->header.sources[0], want.source);
-            }
-            if (want.kind == K::moving_image) {
-                EXPECT_EQ(e->tail.moving.min_y, 0.0);
-                EXPECT_EQ(e->tail.moving.max_y, 10.0);
-            }
+            if (e->header.kind != kt7m::ElementKind::needle) continue;
+            EXPECT_EQ(e->header.sources[0], c.needle_source) << pos;
         }
+        expect_drums_of_ten_digits(*inst);
     }
 }
 
@@ -508,6 +456,8 @@ constexpr double sample_4000 = 4000.0 / 14400 * 1.3407037 * 0.453;  // 0.1687 kg
 
 class FuelUsed : public FuelTest {
 protected:
+    FuelUsed() { supplied_by({"dc_generators_bus_powered", "ac_fuel_gauges_powered", "dc_power_available"}); }
+
     void SetUp() override {
         FuelTest::SetUp();
         if (HasFatalFailure()) return;
@@ -515,10 +465,6 @@ protected:
         place("fffu_2");
         place("Reset_fu_1");
         place("Reset_fu_2");
-    }
-    void power(bool on) {
-        for (const char* flag : {"dc_generators_bus_powered", "ac_fuel_gauges_powered", "dc_power_available"})
-            set_state(flag, on ? 1 : 0);
     }
     std::vector<double> drums(const char* g) {
         std::vector<double> d;
@@ -560,7 +506,7 @@ TEST_F(FuelUsed, CountsOnlyWithBothSupplies) {
         set_state(flag, 0);
     }
     power(true);
-    frames(18);
+    seconds(1);
     EXPECT_NEAR(state("eng1_fuel_used_kg"), 3 * sample_4000, 1e-9);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host_fixture.h"
+#include "tokens.h"
 #include "sound_log.h"
 
 namespace panelhost::testing {
@@ -20,8 +21,6 @@ constexpr const char* aircond = "aircondopen_kt7m";
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double down_locked = 16383;
-
-constexpr std::uint32_t gear_up = 0x1021f, gear_down = 0x10220, panel_window_open = 0x103cb;
 
 // Handle pictures (state) and chain positions (day DOWN, NEUTRAL, UP, then night).
 constexpr int neutral = 0, down = 1, up = 2;
@@ -60,7 +59,7 @@ TEST_F(GearTest, TheHandleMovesAlwaysAndCommandsTheGearOnlyAboveSeventeenFifty) 
         int picture;
         std::uint32_t key;  // 0: none
     } cases[] = {
-        {50, 1751, up, gear_up},     {50, 1750, up, 0},     {200, 1751, down, gear_down},
+        {50, 1751, up, key::gear_up},     {50, 1750, up, 0},     {200, 1751, down, key::gear_down},
         {200, 1750, down, 0},        {120, 2500, neutral, 0},
     };
     place(handle);
@@ -71,8 +70,8 @@ TEST_F(GearTest, TheHandleMovesAlwaysAndCommandsTheGearOnlyAboveSeventeenFifty) 
         set_state("green_pressure", c.green);
         click(handle, 7, c.y);
         EXPECT_EQ(state("gear_handle_picture"), c.picture);
-        EXPECT_EQ(sent(gear_up), c.key == gear_up);
-        EXPECT_EQ(sent(gear_down), c.key == gear_down);
+        EXPECT_EQ(sent(key::gear_up), c.key == key::gear_up);
+        EXPECT_EQ(sent(key::gear_down), c.key == key::gear_down);
     }
 }
 
@@ -138,8 +137,8 @@ TEST_F(GearTest, InTheAirWithoutGreenPressureTheGearIsHeldAtItsNearerEnd) {
         gear_at(c.c, c.l, c.l);
         set_state("gear_transit_lights_inhibit", 1 - c.inhibit);
         frames(1);
-        EXPECT_EQ(sent(gear_up), c.up_sent);
-        EXPECT_EQ(sent(gear_down), c.down_sent);
+        EXPECT_EQ(sent(key::gear_up), c.up_sent);
+        EXPECT_EQ(sent(key::gear_down), c.down_sent);
         EXPECT_EQ(state("gear_transit_lights_inhibit"), c.inhibit);
     }
 }
@@ -155,20 +154,20 @@ TEST_F(GearTest, OnTheEmergencyExtensionTheGearMayOnlyGoOnDown) {
     frames(1);
     EXPECT_EQ(state("gear_highest_position"), 9000);
     EXPECT_EQ(state("gear_transit_lights_inhibit"), 0);
-    EXPECT_FALSE(sent(gear_down));
+    EXPECT_FALSE(sent(key::gear_down));
 
     set("gear_left_position", 8900);
     frames(1);
-    EXPECT_EQ(count(gear_down), 1);
+    EXPECT_EQ(count(key::gear_down), 1);
     EXPECT_EQ(state("gear_highest_position"), 8900);
     frames(1);
-    EXPECT_FALSE(sent(gear_down)) << "8900 is the new highest position";
+    EXPECT_FALSE(sent(key::gear_down)) << "8900 is the new highest position";
 
     set("gear_left_position", 12000.7);
     frames(1);
     EXPECT_EQ(state("gear_position"), 12000);
     EXPECT_EQ(state("gear_highest_position"), 12000);
-    EXPECT_FALSE(sent(gear_up));
+    EXPECT_FALSE(sent(key::gear_up));
 
     set("gear_left_position", 16300);
     frames(1);
@@ -194,9 +193,9 @@ TEST_F(GearTest, GearPositionsThatAreNotNumbersSendNothingAndLightNothing) {
         set_state("emergency_gear_lever", 1);
         set_state("red_pressure", 2500);
         frames(1);
-        EXPECT_FALSE(sent(gear_up));
-        EXPECT_FALSE(sent(gear_down));
-        EXPECT_FALSE(sent(panel_window_open));
+        EXPECT_FALSE(sent(key::gear_up));
+        EXPECT_FALSE(sent(key::gear_down));
+        EXPECT_FALSE(sent(key::panel_window_open));
         EXPECT_EQ(state("gear_position"), 0);
         EXPECT_FALSE(horn_looping());
         for (int pos = door_light; pos <= bright_green + 2; ++pos) EXPECT_FALSE(visible(lights, pos)) << pos;
@@ -300,7 +299,7 @@ TEST_F(GearTest, TheNightOverlayAndTheGearWindowAtEachEndOfTheTravel) {
         SCOPED_TRACE(c.left);
         gear_at(8000, c.left, 8000);
         frames(2);
-        EXPECT_EQ(count(panel_window_open), c.opens ? 2 : 0) << "on every frame";
+        EXPECT_EQ(count(key::panel_window_open), c.opens ? 2 : 0) << "on every frame";
         if (c.opens) {
             EXPECT_EQ(keys().back().value, 10030u);
             EXPECT_TRUE(window_open(10030));
@@ -456,18 +455,18 @@ TEST_F(GearTest, TheHostsGearTravelsAfterItsHandleAndLeavesAScriptedGearAlone) {
     const double moved = get("gear_left_position");
     EXPECT_GT(moved, 0);
     EXPECT_LT(moved, 1000);
-    frames(18 * 8);
+    seconds(8);
     for (const char* t : gear_tokens) EXPECT_EQ(get(t), down_locked) << t;
     EXPECT_TRUE(visible(handle, day_down));
 
     click(handle, 7, 50);  // UP
-    frames(18 * 4);
+    seconds(4);
     const double half = get("gear_centre_position");
     EXPECT_GT(half, 4000);
     EXPECT_LT(half, 12000);
     EXPECT_TRUE(visible(handle, day_up));
     set("gear_right_position", 3000);  // a script's own value stays
-    frames(18 * 5);
+    seconds(5);
     EXPECT_EQ(get("gear_centre_position"), 0);
     EXPECT_EQ(get("gear_left_position"), 0);
     EXPECT_EQ(get("gear_right_position"), 3000);

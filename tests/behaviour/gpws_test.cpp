@@ -41,6 +41,8 @@ struct Case {
 
 class Gpws : public HostTest {
 protected:
+    Gpws() { supplied_by({"dc_power_available", "essential_bus_powered"}); }
+
     void SetUp() override {
         HostTest::SetUp();
         if (HasFatalFailure()) return;
@@ -51,11 +53,6 @@ protected:
         set_state("radio_altimeter_valid", 1);
         set("on_ground", 0);
         frames(1);
-    }
-
-    void power(bool on) {
-        set_state("dc_power_available", on ? 1 : 0);
-        set_state("essential_bus_powered", on ? 1 : 0);
     }
 
     // Mode states back to none and the closure rate held at `rate` until the next sample,
@@ -154,7 +151,9 @@ TEST_F(Gpws, EachModeTriggersAtItsHeightsAndLimits) {
         EXPECT_EQ(visible("gpws_ind_kt7m", pull_up_light), c.code != 0 && c.code != 50);
         EXPECT_EQ(visible("gpws_ind_kt7m", gs_light), c.code == 50);
         const char* voice = c.code == 50 ? "GPWSGLIDESLOPE" : "GPWSPULLUP";
-        if (c.code != 0) EXPECT_EQ(plays(voice), 2) << "the voice is asked for every frame";
+        if (c.code != 0) {
+            EXPECT_EQ(plays(voice), 2) << "the voice is asked for every frame";
+        }
     }
 }
 

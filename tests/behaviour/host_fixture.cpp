@@ -2,6 +2,7 @@
 #include "host_fixture.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 #include "catalog.h"
@@ -59,6 +60,22 @@ Instance* HostTest::instance(std::string_view gauge) {
     return inst;
 }
 
+std::vector<int> HostTest::hidden_at_load(Instance& inst) {
+    std::vector<int> hidden;
+    for (int pos = 0; pos < inst.size(); ++pos)
+        if (inst.element(pos)->header.flags & kt7m::hidden_bit) hidden.push_back(pos);
+    return hidden;
+}
+
+void HostTest::expect_drums_of_ten_digits(Instance& inst) {
+    for (int pos = 0; pos < inst.size(); ++pos) {
+        const kt7m::Element* e = inst.element(pos);
+        if (e->header.kind != kt7m::ElementKind::moving_image) continue;
+        EXPECT_EQ(e->tail.moving.min_y, 0.0) << "position " << pos;
+        EXPECT_EQ(e->tail.moving.max_y, 10.0) << "position " << pos;
+    }
+}
+
 ClickResult HostTest::click(std::string_view gauge, int x, int y, MouseButton button, int hold) {
     host_.log().clear();
     Instance* inst = instance(gauge);
@@ -69,6 +86,8 @@ void HostTest::frames(int n) {
     host_.log().clear();
     panel_->run(n);
 }
+
+void HostTest::seconds(double s) { frames(static_cast<int>(std::lround(s * updates_per_second))); }
 
 bool HostTest::visible(std::string_view gauge, int pos) {
     Instance* inst = instance(gauge);
@@ -122,6 +141,11 @@ void HostTest::set_state(std::string_view name, double value) {
     auto ref = module_->state(name);
     ASSERT_TRUE(ref.has_value()) << "no state variable named " << name;
     ref->set(value);
+}
+
+void HostTest::power(bool on) {
+    EXPECT_FALSE(supplies_.empty()) << "power() before supplied_by(): no supply named";
+    for (const char* supply : supplies_) set_state(supply, on ? 1 : 0);
 }
 
 }  // namespace panelhost::testing

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,6 +45,8 @@ protected:
     ClickResult click(std::string_view gauge, int x, int y, MouseButton button = MouseButton::left, int hold = 0);
     // Runs n updates after clearing the log, so keys() shows what they sent.
     void frames(int n);
+    // Simulated seconds as frames: 18 updates a second, rounded to a whole update.
+    void seconds(double s);
     // What chain position `pos` of the first instance showed in the last drawing pass.
     bool visible(std::string_view gauge, int pos);
     double value(std::string_view gauge, int pos, int axis = 0);
@@ -60,11 +63,22 @@ protected:
     double state(std::string_view name);
     void set_state(std::string_view name, double value);
 
+    // The supplies a test's gauges run on, named once in its fixture's constructor; power()
+    // then sets every one of them on or off, as the electrical units would have.
+    //
+    //     Gpws() { supplied_by({"dc_power_available", "essential_bus_powered"}); }
+    void supplied_by(std::initializer_list<const char*> supplies) { supplies_.assign(supplies); }
+    void power(bool on);
+
     // Event 12 to every instance and the panel gone, as when the aircraft is unloaded; the
     // module stays loaded so its state can still be read.
     void unload_panel() { panel_.reset(); }
 
     Instance* instance(std::string_view gauge);  // first instance; null (and a failure) if none
+    // The chain positions whose hidden bit is set, as the host first sees them.
+    static std::vector<int> hidden_at_load(Instance& inst);
+    // Every moving image of the gauge travels 0 to 10 on y: a drum of ten digits.
+    static void expect_drums_of_ten_digits(Instance& inst);
 
     HostModel host_;
     std::unique_ptr<ModuleFile> module_;
@@ -72,6 +86,7 @@ protected:
 
 private:
     const char* module_path_;
+    std::vector<const char*> supplies_;
 };
 
 class TestGauges : public HostTest {

@@ -17,8 +17,6 @@ namespace {
 
 constexpr std::uint32_t electrical_failure = 279;  // a word token
 constexpr std::uint32_t battery_master = 364;
-constexpr std::uint32_t battery_master_toggle = 0x102c1;
-constexpr std::uint32_t window_toggle = 0x103ca, window_open_key = 0x103cb, window_close_key = 0x103cc;
 
 std::uint32_t word_at(const kt7m::TokenRecord& r, int index) {
     std::uint32_t w[2];
@@ -68,13 +66,14 @@ TEST(HostModelTest, KeyEventsActInProcessInTheOrderSent) {
         double battery;
     };
     const std::vector<Case> cases = {
-        {{{window_open_key, 10030}, {window_close_key, 10030}}, false, 0},
-        {{{window_close_key, 10030}, {window_open_key, 10030}}, true, 0},
-        {{{window_open_key, 10030}, {window_toggle, 10030}}, false, 0},
-        {{{window_toggle, 10030}, {window_toggle, 10030}, {window_toggle, 10030}}, true, 0},
-        {{{battery_master_toggle, 0}, {battery_master_toggle, 0}}, false, 0},
-        {{{battery_master_toggle, 0}, {window_open_key, 10030}, {battery_master_toggle, 0},
-          {battery_master_toggle, 0}}, true, 1},
+        {{{key::panel_window_open, 10030}, {key::panel_window_close, 10030}}, false, 0},
+        {{{key::panel_window_close, 10030}, {key::panel_window_open, 10030}}, true, 0},
+        {{{key::panel_window_open, 10030}, {key::panel_window_toggle, 10030}}, false, 0},
+        {{{key::panel_window_toggle, 10030}, {key::panel_window_toggle, 10030}, {key::panel_window_toggle, 10030}},
+         true, 0},
+        {{{key::host_battery_master_toggle, 0}, {key::host_battery_master_toggle, 0}}, false, 0},
+        {{{key::host_battery_master_toggle, 0}, {key::panel_window_open, 10030}, {key::host_battery_master_toggle, 0},
+          {key::host_battery_master_toggle, 0}}, true, 1},
     };
     for (const Case& c : cases) {
         HostModel host;
@@ -95,8 +94,8 @@ TEST(HostModelTest, KeyEventsActInProcessInTheOrderSent) {
 TEST(HostModelTest, PassiveHostLogsEventsAndStillMovesWindows) {
     HostModel host;
     host.set_passive(true);
-    host.send(battery_master_toggle, 0);
-    host.send(window_open_key, 10520);
+    host.send(key::host_battery_master_toggle, 0);
+    host.send(key::panel_window_open, 10520);
     host.process();
     EXPECT_EQ(host.get(battery_master), 0);
     EXPECT_TRUE(host.window_open(10520));
@@ -106,7 +105,7 @@ TEST(HostModelTest, PassiveHostLogsEventsAndStillMovesWindows) {
     EXPECT_FALSE(host.log().windows[0].from_service);
 
     host.set_passive(false);
-    host.send(battery_master_toggle, 0);
+    host.send(key::host_battery_master_toggle, 0);
     host.process();
     EXPECT_EQ(host.get(battery_master), 1);
     EXPECT_EQ(host.key_events_sent(), 3u);
@@ -116,8 +115,8 @@ TEST(HostModelTest, PassiveHostLogsEventsAndStillMovesWindows) {
 // read, starts afresh each update whatever the command log holds.
 TEST(HostModelTest, TheLogKeepsItsFirstEntriesAndCountsTheRest) {
     HostModel host(4, 2);
-    for (std::uint32_t i = 0; i < 10; ++i) host.send(battery_master_toggle, i);
-    for (int i = 0; i < 3; ++i) host.send(window_open_key, 10030);
+    for (std::uint32_t i = 0; i < 10; ++i) host.send(key::host_battery_master_toggle, i);
+    for (int i = 0; i < 3; ++i) host.send(key::panel_window_open, 10030);
     host.process();
     const EventLog& log = host.log();
     ASSERT_EQ(log.keys.size(), 4u);
@@ -128,7 +127,7 @@ TEST(HostModelTest, TheLogKeepsItsFirstEntriesAndCountsTheRest) {
     EXPECT_EQ(log.windows_dropped, 1u);
     EXPECT_EQ(host.update_log().keys.size(), 13u);
     host.clear_update_log();
-    host.send(battery_master_toggle, 0);
+    host.send(key::host_battery_master_toggle, 0);
     EXPECT_EQ(host.update_log().keys.size(), 1u);
     host.log().clear();
     EXPECT_EQ(host.log().keys_sent(), 0u);
@@ -170,22 +169,25 @@ TEST(HostModelTest, ReactionsMoveTheHostVariables) {
         std::vector<Expect> after;
     };
     const std::vector<Case> cases = {
-        {"parking brake (set at load)", {}, {{0x100d8, 0}}, {{323, 0}}},
-        {"parking brake twice", {}, {{0x100d8, 0}, {0x10306, 0}}, {{323, 16383}}},
-        {"throttle set", {}, {{0x1011c, 8192}}, {{128, 8192}, {558, 0.5}}},
-        {"throttle in reverse", {}, {{0x1011d, static_cast<std::uint32_t>(-4096)}}, {{163, -4096}, {568, -0.25}}},
-        {"throttle full then idle", {}, {{0x101b0, 0}, {0x101b4, 0}}, {{163, 0}, {568, 0}}},
-        {"throttle full", {}, {{0x101ab, 0}}, {{128, 16384}, {558, 1}}},
-        {"fuel selector code", {}, {{0x101a6, 0}, {0x103d9, 0}}, {{307, 3}, {906, 5}}},
-        {"gear and flaps handles", {}, {{0x10220, 0}, {0x10043, 0}}, {{331, 16383}, {328, 16383}}},
-        {"mixture", {{560, 0.5}}, {{0x101bf, 0}, {0x101c8, 0}}, {{560, 1}, {570, 0}}},
-        {"anti-ice set", {}, {{0x103b8, 1}}, {{883, 1}, {884, 1}}},
-        {"approach with glideslope", {{44, 1}}, {{0x1010d, 0}}, {{111, 1}, {112, 1}}},
-        {"approach without glideslope", {}, {{0x1010d, 0}}, {{111, 1}, {112, 0}}},
-        {"spoilers on then set: the handle at once", {}, {{0x10210, 0}, {0x100fa, 7000}}, {{325, 16383}, {326, 0}}},
-        {"baro", {}, {{0x101f8, 16 * 1013}}, {{75, 1013}, {76, 1013 * 0.02953}}},
-        {"flaps full: the handle at once", {}, {{0x10043, 0}}, {{328, 16383}, {907, 0}, {908, 0}}},
-        {"flaps up", {{328, 9830}, {907, 20}, {908, 20}}, {{0x1003b, 0}}, {{328, 0}, {907, 20}, {908, 20}}},
+        {"parking brake (set at load)", {}, {{key::parking_brake_toggle, 0}}, {{323, 0}}},
+        {"parking brake twice", {}, {{key::parking_brake_toggle, 0}, {key::brake_lock_toggle, 0}}, {{323, 16383}}},
+        {"throttle set", {}, {{key::throttle1_set, 8192}}, {{128, 8192}, {558, 0.5}}},
+        {"throttle in reverse", {}, {{key::throttle2_set, static_cast<std::uint32_t>(-4096)}},
+         {{163, -4096}, {568, -0.25}}},
+        {"throttle full then idle", {}, {{key::throttle2_full, 0}, {key::throttle2_cut, 0}}, {{163, 0}, {568, 0}}},
+        {"throttle full", {}, {{key::throttle1_full, 0}}, {{128, 16384}, {558, 1}}},
+        {"fuel selector code", {}, {{key::fuel_selector1_code3, 0}, {key::fuel_selector2_code5, 0}},
+         {{307, 3}, {906, 5}}},
+        {"gear and flaps handles", {}, {{key::gear_down, 0}, {key::flaps_down, 0}}, {{331, 16383}, {328, 16383}}},
+        {"mixture", {{560, 0.5}}, {{key::mixture1_rich, 0}, {key::mixture2_lean, 0}}, {{560, 1}, {570, 0}}},
+        {"anti-ice set", {}, {{key::anti_ice_set, 1}}, {{883, 1}, {884, 1}}},
+        {"approach with glideslope", {{44, 1}}, {{key::autopilot_approach_hold_on, 0}}, {{111, 1}, {112, 1}}},
+        {"approach without glideslope", {}, {{key::autopilot_approach_hold_on, 0}}, {{111, 1}, {112, 0}}},
+        {"spoilers on then set: the handle at once", {}, {{key::spoilers_on, 0}, {key::spoilers_set, 7000}},
+         {{325, 16383}, {326, 0}}},
+        {"baro", {}, {{key::baro_setting_set, 16 * 1013}}, {{75, 1013}, {76, 1013 * 0.02953}}},
+        {"flaps full: the handle at once", {}, {{key::flaps_down, 0}}, {{328, 16383}, {907, 0}, {908, 0}}},
+        {"flaps up", {{328, 9830}, {907, 20}, {908, 20}}, {{key::flaps_up, 0}}, {{328, 0}, {907, 20}, {908, 20}}},
     };
     for (const Case& c : cases) {
         HostModel host;
@@ -195,7 +197,7 @@ TEST(HostModelTest, ReactionsMoveTheHostVariables) {
         for (const Expect& e : c.after) EXPECT_DOUBLE_EQ(host.get(e.token), e.value) << c.what << ", token " << e.token;
     }
     HostModel host;
-    host.send(0x10413, 0);  // the cabin light lives in an expression
+    host.send(key::host_cabin_light_toggle, 0);  // the cabin light lives in an expression
     host.process();
     EXPECT_EQ(host.evaluate("(A:Light cabin,bool)"), 1);
 }
@@ -340,7 +342,7 @@ TEST_F(TestGauges, ModuleReachesTheHostThroughTheServiceTable) {
     set_state("fx_key_value", 7);
     frames(1);
     ASSERT_EQ(keys().size(), 1u);
-    EXPECT_EQ(keys()[0].id, battery_master_toggle);
+    EXPECT_EQ(keys()[0].id, key::host_battery_master_toggle);
     EXPECT_EQ(keys()[0].value, 7u);
     EXPECT_EQ(panel_->last_update().keys.size(), 1u);
     EXPECT_EQ(host_.get(battery_master), 1);  // processed within the update

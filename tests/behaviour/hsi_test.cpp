@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host_fixture.h"
+#include "tokens.h"
 #include "sound/sound.h"
 #include "sound_log.h"
 
@@ -20,7 +21,6 @@ namespace call = kt7m::sound_call;
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
-constexpr std::uint32_t nav1_obs_set = 0x100b4;
 
 // HSI chain positions.
 enum Pos {
@@ -40,6 +40,11 @@ constexpr Point dme_selector{250, 40};
 
 class Hsi : public HostTest {
 protected:
+    Hsi() {
+        supplied_by({"ac_phase_a_powered", "ac_phase_c_powered", "ac_engine_instruments_powered", "tadg_running",
+                     "radio_bus_1_powered", "radio_bus_2_powered", "pp41_powered", "essential_bus_powered"});
+    }
+
     void SetUp() override {
         HostTest::SetUp();
         if (HasFatalFailure()) return;
@@ -49,18 +54,11 @@ protected:
         power(true);
     }
 
-    void power(bool on) {
-        for (const char* flag : {"ac_phase_a_powered", "ac_phase_c_powered", "ac_engine_instruments_powered",
-                                 "tadg_running", "radio_bus_1_powered", "radio_bus_2_powered", "pp41_powered",
-                                 "essential_bus_powered"})
-            set_state(flag, on ? 1 : 0);
-    }
-
     void click_at(Point p, const char* gauge = "hsi_kt7m") { click(gauge, p.x, p.y); }
 
     std::uint32_t last_course_sent() {
         for (const KeyEventSent& k : keys())
-            if (k.id == nav1_obs_set) return k.value;
+            if (k.id == key::nav1_obs_set) return k.value;
         ADD_FAILURE() << "no course sent";
         return 0xFFFFFFFFu;
     }

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "host_fixture.h"
+#include "hydraulics/engine_pumps.h"
+#include "tokens.h"
 #include "sound_log.h"
 
 namespace panelhost::testing {
@@ -25,17 +27,8 @@ constexpr const char* tadg = "toggle_pan_tadg";
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
-// Key event identifiers.
-constexpr std::uint32_t spoilers_off = 0x10211, spoilers_on = 0x10210, spoilers_set = 0x100fa,
-                        rudder_center = 0x10099, brake_lock_toggle = 0x10306, aileron_center = 0x1004c,
-                        rudder_set = 0x100a0, elevator_set = 0x1009e;
-
-// Chain positions of the green and blue panels.
-namespace panel {
-constexpr int left_light = 1, right_light = 2, left_no_flow = 3, left_flow = 4, right_no_flow = 5, right_flow = 6,
-              left_close = 7, left_open = 8, right_close = 9, right_open = 10, left_guard_raised = 11,
-              left_guard_closed = 12, right_guard_raised = 13, right_guard_closed = 14, needle = 15;
-}
+// Chain positions of the green and blue panels, as their unit names them.
+namespace panel = kt7m::hydraulics::panel_pos;
 
 class HydraulicsTest : public HostTest {
 protected:
@@ -666,7 +659,7 @@ TEST_F(HydraulicsTest, RedCircuitHoldsWorkingPressuresForTheEmergencyGearAndFlap
     frames(1);
     EXPECT_EQ(state("red_pressure"), 2450);
     EXPECT_EQ(state("red_pump_phase"), 2);
-    frames(18);
+    seconds(1);
     EXPECT_EQ(state("red_pressure"), 1550);
     EXPECT_TRUE(visible(red, redpos::light)) << "relieving below 2000";
     frames(1);
@@ -973,28 +966,28 @@ TEST_F(PressureLossTest, SpoilersBlowDownWithoutGreenPressure) {
         std::uint32_t key;  // 0: none
         std::uint32_t value;
     } cases[] = {
-        {0, 0, 0, 0},         {0.5, 0, 0, 0},        {1, 0, spoilers_off, 0},   {2999, 200, spoilers_off, 0},
-        {3000, 200, 0, 0},    {4000, 61, 0, 0},      {4001, 61, spoilers_set, 7000},
-        {16383, 200, spoilers_set, 7000},            {6000, 60, 0, 0},          {6001, 60, spoilers_on, 0},
-        {16381, 0, spoilers_on, 0},                  {16382, 0, 0, 0},          {16383, nan, 0, 0},
+        {0, 0, 0, 0},         {0.5, 0, 0, 0},        {1, 0, key::spoilers_off, 0},   {2999, 200, key::spoilers_off, 0},
+        {3000, 200, 0, 0},    {4000, 61, 0, 0},      {4001, 61, key::spoilers_set, 7000},
+        {16383, 200, key::spoilers_set, 7000},            {6000, 60, 0, 0},          {6001, 60, key::spoilers_on, 0},
+        {16381, 0, key::spoilers_on, 0},                  {16382, 0, 0, 0},          {16383, nan, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.spoiler) + " at " + std::to_string(c.airspeed));
         set("spoiler_left_position", c.spoiler);
         set("indicated_airspeed", c.airspeed);
         frames(1);
-        EXPECT_EQ(sent(spoilers_off), c.key == spoilers_off);
-        EXPECT_EQ(sent(spoilers_on), c.key == spoilers_on);
-        EXPECT_EQ(sent(spoilers_set), c.key == spoilers_set);
+        EXPECT_EQ(sent(key::spoilers_off), c.key == key::spoilers_off);
+        EXPECT_EQ(sent(key::spoilers_on), c.key == key::spoilers_on);
+        EXPECT_EQ(sent(key::spoilers_set), c.key == key::spoilers_set);
         for (const KeyEventSent& k : keys())
-            if (k.id == spoilers_set) {
+            if (k.id == key::spoilers_set) {
                 EXPECT_EQ(k.value, c.value);
             }
     }
     set_state("green_pressure", 1751);
     set("spoiler_left_position", 2000);
     frames(1);
-    EXPECT_FALSE(sent(spoilers_off));
+    EXPECT_FALSE(sent(key::spoilers_off));
 }
 
 TEST_F(PressureLossTest, TheRudderCentresOnTheGroundRollOnceTheRedCircuitIsSpent) {
@@ -1010,39 +1003,39 @@ TEST_F(PressureLossTest, TheRudderCentresOnTheGroundRollOnceTheRedCircuitIsSpent
         set("on_ground", c.on_ground);
         set("indicated_airspeed", c.airspeed);
         frames(1);
-        EXPECT_EQ(sent(rudder_center), c.centres);
+        EXPECT_EQ(sent(key::rudder_center), c.centres);
     }
     set("on_ground", 1);
     set("indicated_airspeed", 30);
     set_state("red_pressure", 950);
     frames(1);
-    EXPECT_FALSE(sent(rudder_center));
+    EXPECT_FALSE(sent(key::rudder_center));
 }
 
 TEST_F(PressureLossTest, TheParkingBrakeSetsItselfWhenTheRedCircuitIsSpentAndThePedalReleasesIt) {
     set_state("red_pressure", 949);
     frames(1);
-    EXPECT_EQ(count(brake_lock_toggle), 1);
+    EXPECT_EQ(count(key::brake_lock_toggle), 1);
     EXPECT_EQ(state("hyd_auto_park_brake"), 1);
     EXPECT_EQ(get("parking_brake_position"), 16383);
     frames(5);
-    EXPECT_FALSE(sent(brake_lock_toggle));
+    EXPECT_FALSE(sent(key::brake_lock_toggle));
 
     // The pilot's pedal releases it, for good while the circuit stays spent.
     set("brake_left_position", 5001);
     frames(1);
-    EXPECT_EQ(count(brake_lock_toggle), 1);
+    EXPECT_EQ(count(key::brake_lock_toggle), 1);
     EXPECT_EQ(state("hyd_auto_park_brake"), 2);
     EXPECT_EQ(get("parking_brake_position"), 0);
     set("brake_left_position", 0);
     frames(5);
-    EXPECT_FALSE(sent(brake_lock_toggle));
+    EXPECT_FALSE(sent(key::brake_lock_toggle));
     EXPECT_EQ(get("parking_brake_position"), 0);
 
     // The red pressure back: the module forgets it, without setting a released brake again.
     set_state("red_pressure", 950);
     frames(1);
-    EXPECT_FALSE(sent(brake_lock_toggle));
+    EXPECT_FALSE(sent(key::brake_lock_toggle));
     EXPECT_EQ(state("hyd_auto_park_brake"), 0);
     EXPECT_EQ(get("parking_brake_position"), 0);
 }
@@ -1062,11 +1055,11 @@ TEST_F(PressureLossTest, TheModuleTakesOffTheBrakeItSetWhenPressureReturns) {
         ASSERT_EQ(get("parking_brake_position"), 16383);
         set_state(r.var, r.value);
         frames(1);
-        EXPECT_EQ(count(brake_lock_toggle), 1);
+        EXPECT_EQ(count(key::brake_lock_toggle), 1);
         EXPECT_EQ(state("hyd_auto_park_brake"), 0);
         frames(2);
         EXPECT_EQ(get("parking_brake_position"), 0);
-        EXPECT_FALSE(sent(brake_lock_toggle));
+        EXPECT_FALSE(sent(key::brake_lock_toggle));
     }
 }
 
@@ -1074,13 +1067,13 @@ TEST_F(PressureLossTest, ThePilotsOwnParkingBrakeIsLeftAloneWithGreenPressure) {
     set_state("green_pressure", 2500);
     set("parking_brake_position", 16383);
     frames(10);
-    EXPECT_FALSE(sent(brake_lock_toggle));
+    EXPECT_FALSE(sent(key::brake_lock_toggle));
     EXPECT_EQ(get("parking_brake_position"), 16383);
     EXPECT_EQ(state("hyd_auto_park_brake"), 0);
     // And without it, with the red accumulator charged.
     set_state("green_pressure", 0);
     frames(10);
-    EXPECT_FALSE(sent(brake_lock_toggle));
+    EXPECT_FALSE(sent(key::brake_lock_toggle));
     EXPECT_EQ(get("parking_brake_position"), 16383);
 }
 
@@ -1088,7 +1081,7 @@ TEST_F(PressureLossTest, ABrakeSetAndReleasedByThePedalInOneFrameLeavesTheHostBr
     set("brake_left_position", 9000);
     set_state("red_pressure", 900);
     frames(1);
-    EXPECT_EQ(count(brake_lock_toggle), 2);
+    EXPECT_EQ(count(key::brake_lock_toggle), 2);
     EXPECT_EQ(state("hyd_auto_park_brake"), 2);
     frames(1);
     EXPECT_EQ(get("parking_brake_position"), 0);
@@ -1098,12 +1091,12 @@ TEST_F(PressureLossTest, ASecondTadgSelectorSendsNoSecondToggle) {
     place(tadg, 10090);
     set_state("red_pressure", 900);
     frames(1);
-    EXPECT_EQ(count(brake_lock_toggle), 1);
+    EXPECT_EQ(count(key::brake_lock_toggle), 1);
     frames(1);
     EXPECT_EQ(get("parking_brake_position"), 16383);
     set_state("red_pressure", 2500);
     frames(1);
-    EXPECT_EQ(count(brake_lock_toggle), 1);
+    EXPECT_EQ(count(key::brake_lock_toggle), 1);
     frames(1);
     EXPECT_EQ(get("parking_brake_position"), 0);
 }
@@ -1119,18 +1112,18 @@ TEST_F(PressureLossTest, FlightControlsFreezeWithNoCircuitLeftToMoveThem) {
     set("aileron_position", -200);
     set("elevator_position", 300);
     frames(1);
-    EXPECT_TRUE(sent(aileron_center));
-    EXPECT_TRUE(sent(elevator_set));
-    EXPECT_FALSE(sent(rudder_set));
+    EXPECT_TRUE(sent(key::aileron_center));
+    EXPECT_TRUE(sent(key::elevator_set));
+    EXPECT_FALSE(sent(key::rudder_set));
 
     // In the air all three, every frame, centred or not.
     set("on_ground", 0);
     set("aileron_position", 0);
     set("elevator_position", 0);
     frames(1);
-    EXPECT_TRUE(sent(aileron_center));
-    EXPECT_TRUE(sent(rudder_set));
-    EXPECT_TRUE(sent(elevator_set));
+    EXPECT_TRUE(sent(key::aileron_center));
+    EXPECT_TRUE(sent(key::rudder_set));
+    EXPECT_TRUE(sent(key::elevator_set));
     for (const KeyEventSent& k : keys()) EXPECT_EQ(k.value, 0u);
 
     // Any one circuit left keeps them alive.
@@ -1144,7 +1137,7 @@ TEST_F(PressureLossTest, FlightControlsFreezeWithNoCircuitLeftToMoveThem) {
         set_state(a.var, a.value);
         frames(1);
         EXPECT_EQ(state("flight_controls_frozen"), 0);
-        EXPECT_FALSE(sent(aileron_center));
+        EXPECT_FALSE(sent(key::aileron_center));
         set_state(a.var, 0);
         set_state("blue_pressure", 0);
         frames(1);
@@ -1163,7 +1156,7 @@ TEST_F(PressureLossTest, TheHostFollowsTheBlowDownAndTheCentring) {
     set("elevator_position", 800);
     frames(2);
     EXPECT_LT(get("spoiler_left_position"), 16383) << "the host's spoilers travel down";
-    frames(18);
+    seconds(1);
     EXPECT_EQ(get("spoiler_left_position"), 7000);
     EXPECT_EQ(get("spoiler_right_position"), 7000);
     EXPECT_EQ(get("aileron_position"), 0);

@@ -129,7 +129,7 @@ TEST_F(RealGauges, NoseUpShowsMoreSky) {
         set("pitch_attitude", pitch);  // the gyro, running, settles on the host's pitch
         for (int second = 0; second < 20; ++second) {
             set_state("tadg_running", 1);
-            frames(18);
+            seconds(1);
         }
         const Image image = draw("fdadi_kt7m");
         int blue = 0;

@@ -124,9 +124,9 @@ TEST_F(SoundGauges, OnceLoopStopAndTheClock) {
     EXPECT_EQ(state_of("GONGMONO"), call::loaded | call::playing);
     EXPECT_EQ(state_of("KLAXONCONT"), call::loaded | call::playing | call::looping);
     // Played once: still playing after two seconds, stopped after three.
-    frames(36);
+    seconds(2);
     EXPECT_TRUE(state_of("GONGMONO") & call::playing);
-    frames(18);
+    seconds(1);
     EXPECT_EQ(state_of("GONGMONO"), call::loaded);
     EXPECT_TRUE(state_of("KLAXONCONT") & call::looping);
     // Looping kept going by a play every update: one play a frame, no restart.

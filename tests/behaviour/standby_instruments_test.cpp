@@ -5,13 +5,12 @@
 #include <limits>
 
 #include "host_fixture.h"
+#include "tokens.h"
 
 namespace panelhost::testing {
 namespace {
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr std::uint32_t compass_toggle_on = 0x103d1, compass_toggle_off = 0x103d2;
-constexpr std::uint32_t clock_set_a_dec = 0x10079, clock_set_b_inc = 0x1007c;
 
 // Chain positions.
 constexpr int turn_flag = 1, turn_needle = 2, turn_ball = 3;
@@ -148,18 +147,18 @@ TEST_F(StandbyInstruments, CompassCardFollowsTheHeading) {
 
 TEST_F(StandbyInstruments, CompassClickAlternatesTheHostCommands) {
     click("compass_kt7m", 50, 50);
-    EXPECT_EQ(count(compass_toggle_on), 1);
+    EXPECT_EQ(count(key::compass_toggle_on), 1);
     EXPECT_EQ(state("compass_toggle_state"), 1);
     EXPECT_EQ(host_.named("compass_shown"), 1);
     click("compass_kt7m", 50, 50);
-    EXPECT_EQ(count(compass_toggle_off), 1);
-    EXPECT_EQ(count(compass_toggle_on), 0);
+    EXPECT_EQ(count(key::compass_toggle_off), 1);
+    EXPECT_EQ(count(key::compass_toggle_on), 0);
     EXPECT_EQ(state("compass_toggle_state"), 0);
     EXPECT_EQ(host_.named("compass_shown"), 0);
     // Any state other than 1 (the panel overview may leave one) counts as hidden.
     set_state("compass_toggle_state", 7);
     click("compass_kt7m", 50, 50);
-    EXPECT_EQ(count(compass_toggle_on), 1);
+    EXPECT_EQ(count(key::compass_toggle_on), 1);
 }
 
 // ---- Clock -----------------------------------------------------------------------------
@@ -236,21 +235,21 @@ TEST_F(StandbyInstruments, BezelStepsAroundTheDial) {
 
 TEST_F(StandbyInstruments, SettingKnobMustBeOutToSetTheClock) {
     click("montre_kt7m", 80, 240);
-    EXPECT_EQ(count(clock_set_a_dec), 0);
+    EXPECT_EQ(count(key::clock_set_a_dec), 0);
     click("montre_kt7m", 210, 220);  // pull the knob
     frames(1);
     EXPECT_TRUE(visible("montre_kt7m", knob_out));
     EXPECT_FALSE(visible("montre_kt7m", knob_in));
     click("montre_kt7m", 80, 240);
-    EXPECT_EQ(count(clock_set_a_dec), 1);
+    EXPECT_EQ(count(key::clock_set_a_dec), 1);
     click("montre_kt7m", 160, 280);
-    EXPECT_EQ(count(clock_set_b_inc), 1);
+    EXPECT_EQ(count(key::clock_set_b_inc), 1);
     click("montre_kt7m", 210, 220);  // push it back
     frames(1);
     EXPECT_FALSE(visible("montre_kt7m", knob_out));
     EXPECT_TRUE(visible("montre_kt7m", knob_in));
     click("montre_kt7m", 160, 280);
-    EXPECT_EQ(count(clock_set_b_inc), 0);
+    EXPECT_EQ(count(key::clock_set_b_inc), 0);
 }
 
 }  // namespace

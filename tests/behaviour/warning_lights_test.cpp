@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host_fixture.h"
+#include "tokens.h"
 #include "sound/sound.h"
 #include "sound_log.h"
 
@@ -19,7 +20,6 @@ namespace {
 namespace call = kt7m::sound_call;
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr std::uint32_t throttle1_set = 0x1011c, toggle_engine1_failure = 0x10309;
 constexpr int fuel_temperature_code = 4;
 
 constexpr const char* lights[] = {
@@ -38,6 +38,8 @@ struct Fault {
 
 class WarningLights : public HostTest {
 protected:
+    WarningLights() { supplied_by({"essential_bus_powered", "norm_battery_bus_powered", "pp31_powered"}); }
+
     void SetUp() override {
         HostTest::SetUp();
         if (HasFatalFailure()) return;
@@ -48,11 +50,6 @@ protected:
         // Both engines turning with their oil pressure up: the oil lights stay dark.
         set("eng1_oil_pressure", 4000);
         set("eng2_oil_pressure", 4000);
-    }
-
-    void power(bool on) {
-        for (const char* bus : {"essential_bus_powered", "norm_battery_bus_powered", "pp31_powered"})
-            set_state(bus, on ? 1 : 0);
     }
 
     // Every position of the light drawn (lit) or none (dark); anything else is a fault.
@@ -220,7 +217,7 @@ TEST_P(CutOff, APushDarkensTheWarningAndFreesTheGongUntilTheFaultEndsAndReturns)
     EXPECT_EQ(picture(c.gauge), "dark");
     EXPECT_EQ(state(c.warning), 2);
     EXPECT_EQ(state(c.request), 0);  // back to idle, and not asked again
-    frames(18);
+    seconds(1);
     EXPECT_EQ(state(c.request), 0);
     EXPECT_EQ(picture(c.gauge), "dark");
 
@@ -258,7 +255,7 @@ TEST_F(WarningLights, StallHornLoopsWhileTheHostWarnsOnPp31AndStopsOtherwise) {
     frames(1);
     EXPECT_EQ(state("stall_warning_active"), 1);
     EXPECT_TRUE(klaxon() & call::looping);
-    frames(36);
+    seconds(2);
     EXPECT_TRUE(klaxon() & call::playing);
     for (double v : {0.0, 0.5, nan, std::numeric_limits<double>::infinity()}) {
         SCOPED_TRACE(v);
@@ -539,7 +536,7 @@ TEST_F(WarningLights, PushingABurningLightSilencesTheBellUntilTheFireIsOut) {
     frames(1);
     EXPECT_EQ(state("fire_bell_request"), 2);
     EXPECT_EQ(picture("warn_rhengfire_kt7m"), "lit");
-    frames(18);
+    seconds(1);
     EXPECT_EQ(state("fire_bell_request"), 2);
 
     // The dark light silences the bell too, and starts no test while it rings.
@@ -584,7 +581,7 @@ TEST_F(WarningLights, EngineOneFireHoldsTheLeftThrottleAt35PercentOfTheRight) {
         frames(1);
         EXPECT_EQ(state("eng1_fire_warning"), 1);
         EXPECT_EQ(state("eng1_fire_throttle"), 5734);
-        EXPECT_EQ(values(throttle1_set), c.sent ? std::vector<std::int32_t>{5734} : std::vector<std::int32_t>{});
+        EXPECT_EQ(values(key::throttle1_set), c.sent ? std::vector<std::int32_t>{5734} : std::vector<std::int32_t>{});
     }
     // A reversed right lever and one the host cannot give.
     for (auto [right, held] : {std::pair{-4096.0, -1433}, std::pair{nan, 0}}) {
@@ -592,13 +589,13 @@ TEST_F(WarningLights, EngineOneFireHoldsTheLeftThrottleAt35PercentOfTheRight) {
         set("throttle_axis_2", right);
         set("throttle_axis_1", 8000);
         frames(1);
-        EXPECT_EQ(values(throttle1_set), std::vector<std::int32_t>{held});
+        EXPECT_EQ(values(key::throttle1_set), std::vector<std::int32_t>{held});
     }
     set_state("eng1_fire", 3);
     set("throttle_axis_1", 8000);
     frames(1);
     EXPECT_EQ(state("eng1_fire_warning"), 0);
-    EXPECT_EQ(count(throttle1_set), 0);
+    EXPECT_EQ(count(key::throttle1_set), 0);
 }
 
 TEST_F(WarningLights, EngineOneStaysFailedAfterTheExtinguisherAndAnUnaskedFailureIsUndone) {
@@ -617,14 +614,14 @@ TEST_F(WarningLights, EngineOneStaysFailedAfterTheExtinguisherAndAnUnaskedFailur
         set_state("eng1_fail_item", c.fail_item);
         set("eng1_failed", c.failed);
         frames(1);
-        EXPECT_EQ(count(toggle_engine1_failure), c.toggled ? 1 : 0);
+        EXPECT_EQ(count(key::toggle_engine1_failure), c.toggled ? 1 : 0);
     }
     // Not during the fire itself.
     set_state("eng1_fire", 1);
     set_state("eng1_extinguisher_fired", 1);
     set("eng1_failed", 0);
     frames(1);
-    EXPECT_EQ(count(toggle_engine1_failure), 0);
+    EXPECT_EQ(count(key::toggle_engine1_failure), 0);
 }
 
 TEST_F(WarningLights, TheHostFollowsTheFailureTogglesAndTheThrottleHold) {
@@ -634,13 +631,13 @@ TEST_F(WarningLights, TheHostFollowsTheFailureTogglesAndTheThrottleHold) {
     frames(2);
     EXPECT_EQ(get("throttle_axis_1"), 3500);  // exactly 35 percent on every target, x87 or not
     frames(1);
-    EXPECT_EQ(count(throttle1_set), 0);
+    EXPECT_EQ(count(key::throttle1_set), 0);
     set_state("eng1_fire", 3);
     set_state("eng1_extinguisher_fired", 1);
     frames(2);
     EXPECT_EQ(get("eng1_failed"), 1);
     frames(1);
-    EXPECT_EQ(count(toggle_engine1_failure), 0);
+    EXPECT_EQ(count(key::toggle_engine1_failure), 0);
 }
 
 }  // namespace
