@@ -551,6 +551,139 @@ int run_live(Panel& panel, const Placement& placement, const Args& args, bool in
     return status;
 }
 
+// The module file: --module, else the probe build beside panelhost, else the shipped one.
+std::string module_path_of(const Args& args, const fs::path& dir) {
+    if (args.module) return *args.module;
+    const std::string probe = (dir / "kt7mpnl1-probe.gau").string();
+    return exists(probe) ? probe : (dir / "kt7mpnl1.gau").string();
+}
+
+// The module reads its sound device from the environment when the bank loads. Returns the
+// reason the device cannot be used, or an empty string.
+std::string choose_audio(const Args& args) {
+    if (args.audio) {
+        if (std::string problem = recording_problem(*args.audio); !problem.empty()) return problem;
+        set_audio(*args.audio);
+    } else if (args.script) {
+        const char* env = std::getenv("KT7M_AUDIO");
+        if (!env || !*env) set_audio("record");
+    }
+    return {};
+}
+
+// The --list answers that need the loaded module; nullopt when none was asked for.
+std::optional<int> list_from_module(const Args& args, const ModuleFile& module, const std::string& module_path) {
+    if (args.list == "gauges") {
+        list_gauges(module);
+        return status_ok;
+    }
+    if (args.list == "state") return list_state(module);
+    if (args.list == "bitmaps") return list_bitmaps(module_path);
+    return std::nullopt;
+}
+
+// Places the gauges of the panel configuration, or every gauge once when there is none.
+// The sound device opens while the gauges are placed; `quiet` hides what its libraries
+// write to standard error meanwhile. Returns an exit status when the run cannot go on.
+std::optional<int> place_gauges(Panel& panel, const Args& args, bool quiet, const std::string& module_path,
+                                const std::string& panel_path, std::optional<PanelConfig>& config,
+                                Placement& placement) {
+    placement.module_names = {"kt7mpnl1"};
+    const std::string stem = fs::path(module_path).stem().string();
+    if (!same_module(stem, "kt7mpnl1")) placement.module_names.push_back(stem);
+    if (!args.panel && !exists(panel_path)) {
+        std::cerr << "panelhost: note: no " << panel_path << "; every gauge of the module is placed once\n";
+        const QuietStderr hush(quiet);
+        for (kt7m::GaugeRecord* r : panel.module().gauges()) panel.place(ModuleFile::own_name(*r));
+        return std::nullopt;
+    }
+    std::string config_error;
+    config = load_panel_config(panel_path, &config_error);
+    if (!config) return error(config_error.empty() ? "cannot read " + panel_path : config_error);
+    print_problems(panel_path, config->errors, "warning");
+    bool placement_failed = false;
+    for (const std::string& name : placement.module_names) {
+        std::vector<PanelConfigError> errors;
+        {
+            const QuietStderr hush(quiet);
+            errors = panel.place_all(*config, name);
+        }
+        print_problems(panel_path, errors, args.script ? "error" : "warning");
+        placement_failed = placement_failed || !errors.empty();
+    }
+    if (placement_failed && args.script) return status_usage;
+    if (panel.instances().empty())
+        return error(panel_path + " places no gauge of the module " + module_path +
+                     (config->errors.empty() ? "" : " (see the warnings above)"));
+    placement.config = &*config;
+    return std::nullopt;
+}
+
+// The trace: a line of a kilobyte or more every update, so it is written in large pieces
+// (the buffer is given before the file is opened, as the stream requires).
+class TraceOutput {
+public:
+    // Null without --trace; an error message when the file cannot be written.
+    std::string open(const std::optional<std::string>& file) {
+        if (!file) return {};
+        if (*file == "-") {
+            stream_ = &std::cout;
+            return {};
+        }
+        buffer_ = std::make_unique<char[]>(buffer_bytes);
+        file_.rdbuf()->pubsetbuf(buffer_.get(), static_cast<std::streamsize>(buffer_bytes));
+        file_.open(*file, std::ios::binary | std::ios::trunc);
+        if (!file_) return "cannot write the trace " + *file;
+        stream_ = &file_;
+        return {};
+    }
+    std::ostream* stream() const { return stream_; }
+    void close() {
+        if (file_.is_open()) file_.close();
+    }
+
+private:
+    static constexpr std::size_t buffer_bytes = std::size_t{1} << 20;
+    std::unique_ptr<char[]> buffer_;  // before the stream: it outlives the stream's last flush
+    std::ofstream file_;
+    std::ostream* stream_ = nullptr;
+};
+
+// After a run: the open windows as pictures, when --snapshot asks for them.
+bool write_snapshots(const Args& args, Snapshots& snapshots) {
+    if (!args.snapshot) return true;
+    std::string why;
+    const std::vector<std::string> files = snapshots.write_open_windows(*args.snapshot, &why);
+    for (const std::string& f : files) std::cout << "snapshot " << f << '\n';
+    if (!why.empty()) std::cerr << "panelhost: snapshot: " << why << '\n';
+    return why.empty();
+}
+
+int run_script_file(Panel& panel, const Args& args, const ScenarioOptions& options, Snapshots& snapshots,
+                    TraceOutput& trace) {
+    if (const std::string why = unreadable_reason(*args.script); !why.empty())
+        return error("cannot read the script " + *args.script + ": " + why);
+    std::ifstream in(*args.script, std::ios::binary);
+    if (!in) return error("cannot read the script " + *args.script + ": " + std::strerror(errno));
+    std::ostringstream text;
+    text << in.rdbuf();
+    const ScenarioStatus status = run_scenario(text.str(), *args.script, panel, options);
+    const bool written = status == ScenarioStatus::script_error || write_snapshots(args, snapshots);
+    std::cout.flush();
+    trace.close();
+    return written ? static_cast<int>(status) : status_usage;
+}
+
+// --frames N, or the demonstration run: the updates, then the summary.
+int run_updates(Panel& panel, const Placement& placement, const std::string& panel_path, const Args& args,
+                const ScenarioOptions& options, Snapshots& snapshots) {
+    const int updates = args.frames ? *args.frames : demo_updates;
+    const ScenarioStatus status = run_scenario("frames " + std::to_string(updates), "panelhost", panel, options);
+    if (status != ScenarioStatus::passed) return static_cast<int>(status);
+    print_summary(panel, placement, panel_path, updates, args.watch);
+    return write_snapshots(args, snapshots) ? status_ok : status_usage;
+}
+
 int run(int argc, char** argv) {
     Args args;
     if (const std::string e = parse_args(argc, argv, args); !e.empty()) return usage_error(e);
@@ -568,22 +701,8 @@ int run(int argc, char** argv) {
     }
 
     const fs::path dir = executable_dir(argc > 0 ? argv[0] : nullptr);
-    std::string module_path;
-    if (args.module) {
-        module_path = *args.module;
-    } else {
-        module_path = (dir / "kt7mpnl1-probe.gau").string();
-        if (!exists(module_path)) module_path = (dir / "kt7mpnl1.gau").string();
-    }
-
-    // The module reads its sound device from the environment when the bank loads.
-    if (args.audio) {
-        if (const std::string problem = recording_problem(*args.audio); !problem.empty()) return error(problem);
-        set_audio(*args.audio);
-    } else if (args.script) {
-        const char* env = std::getenv("KT7M_AUDIO");
-        if (!env || !*env) set_audio("record");
-    }
+    const std::string module_path = module_path_of(args, dir);
+    if (const std::string problem = choose_audio(args); !problem.empty()) return error(problem);
 
     HostModel host;
     bind_services(&host);
@@ -592,50 +711,16 @@ int run(int argc, char** argv) {
     if (!module) return error(load_error);
     for (const std::string& d : module->duplicate_state_names())
         std::cerr << "panelhost: warning: " << module->path() << ": state variable declared twice: " << d << '\n';
-
-    if (args.list == "gauges") {
-        list_gauges(*module);
-        return status_ok;
-    }
-    if (args.list == "state") return list_state(*module);
-    if (args.list == "bitmaps") return list_bitmaps(module_path);
+    if (const auto listed = list_from_module(args, *module, module_path)) return *listed;
 
     const bool interactive =
         args.interactive || (!args.script && !args.frames && !args.trace && stdin_is_terminal());
 
-    // Placement.
     Panel panel(*module, host);
     const std::string panel_path = args.panel ? *args.panel : (dir / "aircraft" / "panel" / "panel.cfg").string();
     std::optional<PanelConfig> config;
     Placement placement;
-    placement.module_names = {"kt7mpnl1"};
-    const std::string stem = fs::path(module_path).stem().string();
-    if (!same_module(stem, "kt7mpnl1")) placement.module_names.push_back(stem);
-    if (args.panel || exists(panel_path)) {
-        std::string config_error;
-        config = load_panel_config(panel_path, &config_error);
-        if (!config) return error(config_error.empty() ? "cannot read " + panel_path : config_error);
-        print_problems(panel_path, config->errors, "warning");
-        bool placement_failed = false;
-        for (const std::string& name : placement.module_names) {
-            std::vector<PanelConfigError> errors;
-            {
-                const QuietStderr quiet(interactive);
-                errors = panel.place_all(*config, name);
-            }
-            print_problems(panel_path, errors, args.script ? "error" : "warning");
-            placement_failed = placement_failed || !errors.empty();
-        }
-        if (placement_failed && args.script) return status_usage;
-        if (panel.instances().empty())
-            return error(panel_path + " places no gauge of the module " + module_path +
-                         (config->errors.empty() ? "" : " (see the warnings above)"));
-        placement.config = &*config;
-    } else {
-        std::cerr << "panelhost: note: no " << panel_path << "; every gauge of the module is placed once\n";
-        const QuietStderr quiet(interactive);
-        for (kt7m::GaugeRecord* r : module->gauges()) panel.place(ModuleFile::own_name(*r));
-    }
+    if (const auto stop = place_gauges(panel, args, interactive, module_path, panel_path, config, placement)) return *stop;
     host.set_passive(args.passive);
 
     // The pictures, for snapshots. A module without them draws dark boxes; a damaged
@@ -651,59 +736,15 @@ int run(int argc, char** argv) {
 
     if (interactive || args.serve) return run_live(panel, placement, args, interactive, module_path, snapshots);
 
-    // The trace: a line of a kilobyte or more every update, so it is written in large
-    // pieces (the buffer is given before the file is opened, as the stream requires).
-    constexpr std::size_t trace_buffer_bytes = std::size_t{1} << 20;
-    std::unique_ptr<char[]> trace_buffer;  // before the stream: it outlives the stream's last flush
-    std::ofstream trace_file;
-    std::ostream* trace = nullptr;
-    if (args.trace) {
-        if (*args.trace == "-") {
-            trace = &std::cout;
-        } else {
-            trace_buffer = std::make_unique<char[]>(trace_buffer_bytes);
-            trace_file.rdbuf()->pubsetbuf(trace_buffer.get(), static_cast<std::streamsize>(trace_buffer_bytes));
-            trace_file.open(*args.trace, std::ios::binary | std::ios::trunc);
-            if (!trace_file) return error("cannot write the trace " + *args.trace);
-            trace = &trace_file;
-        }
-    }
-
+    TraceOutput trace;
+    if (const std::string problem = trace.open(args.trace); !problem.empty()) return error(problem);
     ScenarioOptions options;
     options.watch = args.watch;
-    options.trace = trace;
+    options.trace = trace.stream();
     options.out = &std::cout;
     options.snapshots = &snapshots;
-    // After a run: the open windows as pictures.
-    const auto write_snapshots = [&]() -> bool {
-        if (!args.snapshot) return true;
-        std::string why;
-        const std::vector<std::string> files = snapshots.write_open_windows(*args.snapshot, &why);
-        for (const std::string& f : files) std::cout << "snapshot " << f << '\n';
-        if (!why.empty()) std::cerr << "panelhost: snapshot: " << why << '\n';
-        return why.empty();
-    };
-
-    if (args.script) {
-        if (const std::string why = unreadable_reason(*args.script); !why.empty())
-            return error("cannot read the script " + *args.script + ": " + why);
-        std::ifstream in(*args.script, std::ios::binary);
-        if (!in) return error("cannot read the script " + *args.script + ": " + std::strerror(errno));
-        std::ostringstream text;
-        text << in.rdbuf();
-        const ScenarioStatus status = run_scenario(text.str(), *args.script, panel, options);
-        const bool written = status == ScenarioStatus::script_error || write_snapshots();
-        std::cout.flush();
-        if (trace_file.is_open()) trace_file.close();
-        return written ? static_cast<int>(status) : status_usage;
-    }
-
-    const int updates = args.frames ? *args.frames : demo_updates;
-    const ScenarioStatus status =
-        run_scenario("frames " + std::to_string(updates), "panelhost", panel, options);
-    if (status != ScenarioStatus::passed) return static_cast<int>(status);
-    print_summary(panel, placement, panel_path, updates, args.watch);
-    return write_snapshots() ? status_ok : status_usage;
+    if (args.script) return run_script_file(panel, args, options, snapshots, trace);
+    return run_updates(panel, placement, panel_path, args, options, snapshots);
 }
 
 }  // namespace
