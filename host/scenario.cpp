@@ -134,37 +134,16 @@ struct Command {
     bool flag = false;          // host passive; expect-window open
 };
 
-struct Usage {
+using Words = std::vector<Word>;
+class Checker;
+
+// A command of the language: its word, how many words follow it, the form its usage
+// message shows, and the checker's function that turns its words into a Command.
+struct CommandDecl {
     std::string_view command;
     std::size_t min_args, max_args;  // words after the command
     std::string_view form;
-};
-
-constexpr Usage usages[] = {
-    {"frames", 1, 1, "frames N"},
-    {"seconds", 1, 1, "seconds S"},
-    {"set", 2, 2, "set NAME|TOKEN VALUE"},
-    {"named", 2, 2, "named \"NAME\" VALUE"},
-    {"expr", 2, 2, "expr \"(A:...)\" VALUE"},
-    {"state", 2, 2, "state NAME VALUE"},
-    {"click", 3, 6, "click GAUGE X Y [right|over] [hold N]"},
-    {"open", 1, 1, "open WINDOW"},
-    {"close", 1, 1, "close WINDOW"},
-    {"toggle", 1, 1, "toggle WINDOW"},
-    {"host", 1, 1, "host passive|active"},
-    {"fly", 4, 4, "fly DISTANCE_NM HEIGHT_FT IAS_KT HEADING_DEG"},
-    {"expect", 3, 3, "expect NAME OP VALUE"},
-    {"expect-key", 1, 2, "expect-key ID [VALUE]"},
-    {"expect-no-key", 1, 1, "expect-no-key ID"},
-    {"expect-sound", 2, 2, "expect-sound NAME played|playing|looping|stopped"},
-    {"expect-visible", 2, 2, "expect-visible GAUGE POS"},
-    {"expect-hidden", 2, 2, "expect-hidden GAUGE POS"},
-    {"expect-value", 4, 4, "expect-value GAUGE POS[:AXIS] OP VALUE"},
-    {"expect-text", 3, 3, "expect-text GAUGE POS \"TEXT\""},
-    {"expect-window", 2, 2, "expect-window ID open|closed"},
-    {"expect-named", 3, 3, "expect-named \"NAME\" OP VALUE"},
-    {"print", 1, SIZE_MAX, "print NAME..."},
-    {"snapshot", 2, 2, "snapshot WINDOW|GAUGE FILE"},
+    void (Checker::*parse)(Command& c, const Words& words);
 };
 
 // Thrown inside the checker only, caught per line: the reason for a script error.
@@ -191,136 +170,8 @@ class Checker {
 public:
     Checker(Panel& panel, Snapshots* snapshots) : panel_(panel), snapshots_(snapshots) {}
 
-    Command parse(int line, const std::vector<Word>& words) {
-        const Word& head = words[0];
-        if (head.quoted) fail("a line starts with a command, not a string");
-        const Usage* usage = nullptr;
-        for (const Usage& u : usages)
-            if (u.command == head.text) usage = &u;
-        if (!usage) fail("unknown command " + quote(head.text));
-        const std::size_t args = words.size() - 1;
-        if (args < usage->min_args || args > usage->max_args)
-            fail(std::string(args < usage->min_args ? "missing argument" : "too many arguments") +
-                 ": " + std::string(usage->form));
-
-        Command c;
-        c.line = line;
-        const std::string& cmd = head.text;
-        const auto arg = [&](std::size_t i) -> const Word& { return words[i]; };
-
-        if (cmd == "frames") {
-            c.op = Op::frames;
-            c.count = need(script::parse_integer(bare(arg(1), "a count"), 0, INT_MAX, "frames"));
-        } else if (cmd == "seconds") {
-            c.op = Op::frames;
-            const double s = need(script::parse_number(bare(arg(1), "a duration")));
-            c.count = need(script::seconds_to_updates(s, updates_per_second));
-        } else if (cmd == "set") {
-            c.op = Op::set;
-            c.id = host_token(arg(1))->token;
-            c.value = number(arg(2));
-        } else if (cmd == "fly") {
-            c.op = Op::fly;
-            c.placement = Placement{in_range(arg(1), -60.0, 60.0, "the distance"),
-                                    in_range(arg(2), -1000.0, 40000.0, "the height"),
-                                    in_range(arg(3), 60.0, 400.0, "the airspeed"),
-                                    in_range(arg(4), 0.0, 360.0, "the heading")};
-        } else if (cmd == "named") {
-            c.op = Op::named;
-            c.text = quoted(arg(1), "the variable's name");
-            c.value = number(arg(2));
-        } else if (cmd == "expr") {
-            c.op = Op::expr;
-            c.text = quoted(arg(1), "the expression");
-            c.value = number(arg(2));
-        } else if (cmd == "state") {
-            c.op = Op::state;
-            Subject s;
-            s.kind = Subject::Kind::state;
-            s.state = state_var(arg(1));
-            s.name = arg(1).text;
-            c.value = number(arg(2));
-            check_fits(s.state, c.value);
-            c.subjects.push_back(std::move(s));
-        } else if (cmd == "click") {
-            parse_click(c, words);
-        } else if (cmd == "open" || cmd == "close" || cmd == "toggle") {
-            c.op = Op::window;
-            c.window_action = cmd == "open" ? WindowAction::open
-                              : cmd == "close" ? WindowAction::close : WindowAction::toggle;
-            c.id = window_id(arg(1));
-        } else if (cmd == "host") {
-            c.op = Op::host;
-            const std::string& mode = one_of(arg(1), {"passive", "active"}, "host", "passive or active");
-            c.flag = mode == "passive";
-        } else if (cmd == "expect") {
-            c.op = Op::expect;
-            if (arg(1).quoted) fail("expect takes a variable name; expect-named checks named variables");
-            c.subjects.push_back(subject(arg(1)));
-            c.compare = compare(arg(2));
-            c.value = number(arg(3));
-        } else if (cmd == "expect-key" || cmd == "expect-no-key") {
-            c.op = cmd == "expect-key" ? Op::expect_key : Op::expect_no_key;
-            c.id = key_id(arg(1));
-            if (words.size() == 3) {
-                c.has_value = true;
-                const long long v = need(script::parse_integer(bare(arg(2), "a value"), INT32_MIN,
-                                                               UINT32_MAX, "a key event value"));
-                c.value = static_cast<double>(static_cast<std::uint32_t>(v));
-            }
-        } else if (cmd == "expect-sound") {
-            c.op = Op::expect_sound;
-            const std::string& name = arg(1).text;
-            c.position = sound_index(name);
-            if (c.position < 0) fail("unknown sound " + quote(name));
-            const std::string& how = one_of(arg(2), {"played", "playing", "looping", "stopped"}, "expect-sound",
-                                            "played, playing, looping or stopped");
-            c.text = how;
-        } else if (cmd == "expect-visible" || cmd == "expect-hidden") {
-            c.op = cmd == "expect-visible" ? Op::expect_visible : Op::expect_hidden;
-            gauge(c, arg(1));
-            position(c, need(script::parse_chain_ref(bare(arg(2), "a chain position"))), false);
-        } else if (cmd == "expect-value") {
-            c.op = Op::expect_value;
-            gauge(c, arg(1));
-            position(c, need(script::parse_chain_ref(bare(arg(2), "a chain position"))), true);
-            c.compare = compare(arg(3));
-            c.value = number(arg(4));
-        } else if (cmd == "expect-text") {
-            c.op = Op::expect_text;
-            gauge(c, arg(1));
-            position(c, need(script::parse_chain_ref(bare(arg(2), "a chain position"))), false);
-            if (c.instance->element(c.position)->header.kind != kt7m::ElementKind::string)
-                fail(c.gauge + " position " + std::to_string(c.position) + " is " +
-                     kind_name(c.instance->element(c.position)->header.kind) + ", not a string");
-            c.text = quoted(arg(3), "the expected text");
-        } else if (cmd == "expect-window") {
-            c.op = Op::expect_window;
-            c.id = window_id(arg(1));
-            const std::string& how = one_of(arg(2), {"open", "closed"}, "expect-window", "open or closed");
-            c.flag = how == "open";
-        } else if (cmd == "expect-named") {
-            c.op = Op::expect_named;
-            Subject s;
-            s.kind = Subject::Kind::named;
-            s.name = quoted(arg(1), "the variable's name");
-            c.subjects.push_back(std::move(s));
-            c.compare = compare(arg(2));
-            c.value = number(arg(3));
-        } else if (cmd == "print") {
-            c.op = Op::print;
-            for (std::size_t i = 1; i < words.size(); ++i) c.subjects.push_back(subject(arg(i)));
-        } else if (cmd == "snapshot") {
-            c.op = Op::snapshot;
-            if (!snapshots_) fail(Snapshots::available() ? "snapshots are not offered here"
-                                                         : Snapshots::unavailable_reason());
-            c.text = arg(1).text;
-            if (std::string why = snapshots_->check(c.text); !why.empty()) fail("snapshot: " + why);
-            c.file = arg(2).text;
-            if (std::string why = snapshots_->check_file(c.file); !why.empty()) fail("snapshot: " + why);
-        }
-        return c;
-    }
+    // One line's words (at least one) to its command; throws LineError.
+    Command parse(int line, const Words& words);
 
     // A watched variable (for traces): as `print` takes it, with named:NAME for a
     // named variable.
@@ -508,7 +359,159 @@ private:
         }
     }
 
-    void parse_click(Command& c, const std::vector<Word>& words) {
+    // ---- One function per command, named in the table below -------------------------------
+
+    void parse_frames(Command& c, const Words& w) {
+        c.op = Op::frames;
+        c.count = need(script::parse_integer(bare(w[1], "a count"), 0, INT_MAX, "frames"));
+    }
+
+    void parse_seconds(Command& c, const Words& w) {
+        c.op = Op::frames;
+        const double s = need(script::parse_number(bare(w[1], "a duration")));
+        c.count = need(script::seconds_to_updates(s, updates_per_second));
+    }
+
+    void parse_set(Command& c, const Words& w) {
+        c.op = Op::set;
+        c.id = host_token(w[1])->token;
+        c.value = number(w[2]);
+    }
+
+    void parse_fly(Command& c, const Words& w) {
+        c.op = Op::fly;
+        c.placement = Placement{in_range(w[1], -60.0, 60.0, "the distance"),
+                                in_range(w[2], -1000.0, 40000.0, "the height"),
+                                in_range(w[3], 60.0, 400.0, "the airspeed"),
+                                in_range(w[4], 0.0, 360.0, "the heading")};
+    }
+
+    void parse_named(Command& c, const Words& w) {
+        c.op = Op::named;
+        c.text = quoted(w[1], "the variable's name");
+        c.value = number(w[2]);
+    }
+
+    void parse_expr(Command& c, const Words& w) {
+        c.op = Op::expr;
+        c.text = quoted(w[1], "the expression");
+        c.value = number(w[2]);
+    }
+
+    void parse_state(Command& c, const Words& w) {
+        c.op = Op::state;
+        Subject s;
+        s.kind = Subject::Kind::state;
+        s.state = state_var(w[1]);
+        s.name = w[1].text;
+        c.value = number(w[2]);
+        check_fits(s.state, c.value);
+        c.subjects.push_back(std::move(s));
+    }
+
+    // open, close and toggle.
+    void parse_window(Command& c, const Words& w) {
+        const std::string& cmd = w[0].text;
+        c.op = Op::window;
+        c.window_action = cmd == "open"    ? WindowAction::open
+                          : cmd == "close" ? WindowAction::close
+                                           : WindowAction::toggle;
+        c.id = window_id(w[1]);
+    }
+
+    void parse_host(Command& c, const Words& w) {
+        c.op = Op::host;
+        const std::string& mode = one_of(w[1], {"passive", "active"}, "host", "passive or active");
+        c.flag = mode == "passive";
+    }
+
+    void parse_expect(Command& c, const Words& w) {
+        c.op = Op::expect;
+        if (w[1].quoted) fail("expect takes a variable name; expect-named checks named variables");
+        c.subjects.push_back(subject(w[1]));
+        c.compare = compare(w[2]);
+        c.value = number(w[3]);
+    }
+
+    // expect-key and expect-no-key.
+    void parse_expect_key(Command& c, const Words& w) {
+        c.op = w[0].text == "expect-key" ? Op::expect_key : Op::expect_no_key;
+        c.id = key_id(w[1]);
+        if (w.size() == 3) {
+            c.has_value = true;
+            const long long v =
+                need(script::parse_integer(bare(w[2], "a value"), INT32_MIN, UINT32_MAX, "a key event value"));
+            c.value = static_cast<double>(static_cast<std::uint32_t>(v));
+        }
+    }
+
+    void parse_expect_sound(Command& c, const Words& w) {
+        c.op = Op::expect_sound;
+        const std::string& name = w[1].text;
+        c.position = sound_index(name);
+        if (c.position < 0) fail("unknown sound " + quote(name));
+        c.text = one_of(w[2], {"played", "playing", "looping", "stopped"}, "expect-sound",
+                        "played, playing, looping or stopped");
+    }
+
+    // expect-visible and expect-hidden.
+    void parse_expect_visible(Command& c, const Words& w) {
+        c.op = w[0].text == "expect-visible" ? Op::expect_visible : Op::expect_hidden;
+        gauge(c, w[1]);
+        position(c, need(script::parse_chain_ref(bare(w[2], "a chain position"))), false);
+    }
+
+    void parse_expect_value(Command& c, const Words& w) {
+        c.op = Op::expect_value;
+        gauge(c, w[1]);
+        position(c, need(script::parse_chain_ref(bare(w[2], "a chain position"))), true);
+        c.compare = compare(w[3]);
+        c.value = number(w[4]);
+    }
+
+    void parse_expect_text(Command& c, const Words& w) {
+        c.op = Op::expect_text;
+        gauge(c, w[1]);
+        position(c, need(script::parse_chain_ref(bare(w[2], "a chain position"))), false);
+        const kt7m::ElementKind kind = c.instance->element(c.position)->header.kind;
+        if (kind != kt7m::ElementKind::string)
+            fail(c.gauge + " position " + std::to_string(c.position) + " is " + kind_name(kind) + ", not a string");
+        c.text = quoted(w[3], "the expected text");
+    }
+
+    void parse_expect_window(Command& c, const Words& w) {
+        c.op = Op::expect_window;
+        c.id = window_id(w[1]);
+        const std::string& how = one_of(w[2], {"open", "closed"}, "expect-window", "open or closed");
+        c.flag = how == "open";
+    }
+
+    void parse_expect_named(Command& c, const Words& w) {
+        c.op = Op::expect_named;
+        Subject s;
+        s.kind = Subject::Kind::named;
+        s.name = quoted(w[1], "the variable's name");
+        c.subjects.push_back(std::move(s));
+        c.compare = compare(w[2]);
+        c.value = number(w[3]);
+    }
+
+    void parse_print(Command& c, const Words& w) {
+        c.op = Op::print;
+        for (std::size_t i = 1; i < w.size(); ++i) c.subjects.push_back(subject(w[i]));
+    }
+
+    void parse_snapshot(Command& c, const Words& w) {
+        c.op = Op::snapshot;
+        if (!snapshots_)
+            fail(Snapshots::available() ? "snapshots are not offered here" : Snapshots::unavailable_reason());
+        c.text = w[1].text;
+        if (std::string why = snapshots_->check(c.text); !why.empty()) fail("snapshot: " + why);
+        c.file = w[2].text;
+        if (std::string why = snapshots_->check_file(c.file); !why.empty()) fail("snapshot: " + why);
+    }
+
+    void parse_click(Command& c, const Words& words) {
         c.op = Op::click;
         gauge(c, words[1]);
         c.x = static_cast<int>(need(script::parse_integer(bare(words[2], "X"), INT_MIN, INT_MAX, "X")));
@@ -529,9 +532,55 @@ private:
             fail("unexpected " + quote(words[i].text) + ": click GAUGE X Y [right|over] [hold N]");
     }
 
+    static const CommandDecl commands[];
+
     Panel& panel_;
     Snapshots* snapshots_;
 };
+
+// The language's commands. A new command is one line here and one parse function above.
+const CommandDecl Checker::commands[] = {
+    {"frames", 1, 1, "frames N", &Checker::parse_frames},
+    {"seconds", 1, 1, "seconds S", &Checker::parse_seconds},
+    {"set", 2, 2, "set NAME|TOKEN VALUE", &Checker::parse_set},
+    {"named", 2, 2, "named \"NAME\" VALUE", &Checker::parse_named},
+    {"expr", 2, 2, "expr \"(A:...)\" VALUE", &Checker::parse_expr},
+    {"state", 2, 2, "state NAME VALUE", &Checker::parse_state},
+    {"click", 3, 6, "click GAUGE X Y [right|over] [hold N]", &Checker::parse_click},
+    {"open", 1, 1, "open WINDOW", &Checker::parse_window},
+    {"close", 1, 1, "close WINDOW", &Checker::parse_window},
+    {"toggle", 1, 1, "toggle WINDOW", &Checker::parse_window},
+    {"host", 1, 1, "host passive|active", &Checker::parse_host},
+    {"fly", 4, 4, "fly DISTANCE_NM HEIGHT_FT IAS_KT HEADING_DEG", &Checker::parse_fly},
+    {"expect", 3, 3, "expect NAME OP VALUE", &Checker::parse_expect},
+    {"expect-key", 1, 2, "expect-key ID [VALUE]", &Checker::parse_expect_key},
+    {"expect-no-key", 1, 1, "expect-no-key ID", &Checker::parse_expect_key},
+    {"expect-sound", 2, 2, "expect-sound NAME played|playing|looping|stopped", &Checker::parse_expect_sound},
+    {"expect-visible", 2, 2, "expect-visible GAUGE POS", &Checker::parse_expect_visible},
+    {"expect-hidden", 2, 2, "expect-hidden GAUGE POS", &Checker::parse_expect_visible},
+    {"expect-value", 4, 4, "expect-value GAUGE POS[:AXIS] OP VALUE", &Checker::parse_expect_value},
+    {"expect-text", 3, 3, "expect-text GAUGE POS \"TEXT\"", &Checker::parse_expect_text},
+    {"expect-window", 2, 2, "expect-window ID open|closed", &Checker::parse_expect_window},
+    {"expect-named", 3, 3, "expect-named \"NAME\" OP VALUE", &Checker::parse_expect_named},
+    {"print", 1, SIZE_MAX, "print NAME...", &Checker::parse_print},
+    {"snapshot", 2, 2, "snapshot WINDOW|GAUGE FILE", &Checker::parse_snapshot},
+};
+
+Command Checker::parse(int line, const Words& words) {
+    const Word& head = words[0];
+    if (head.quoted) fail("a line starts with a command, not a string");
+    const auto decl = std::find_if(std::begin(commands), std::end(commands),
+                                   [&](const CommandDecl& d) { return d.command == head.text; });
+    if (decl == std::end(commands)) fail("unknown command " + quote(head.text));
+    const std::size_t args = words.size() - 1;
+    if (args < decl->min_args || args > decl->max_args)
+        fail(std::string(args < decl->min_args ? "missing argument" : "too many arguments") + ": " +
+             std::string(decl->form));
+    Command c;
+    c.line = line;
+    (this->*decl->parse)(c, words);
+    return c;
+}
 
 class Runner {
 public:

@@ -58,6 +58,8 @@ constexpr int demo_updates = 5 * updates_per_second;
 // A broken panel.cfg of a million lines must not bury the terminal: the first warnings
 // are printed, the rest counted.
 constexpr std::size_t max_warnings = 20;
+// The summary lists the first few key event kinds and window commands.
+constexpr std::size_t summary_list_length = 8;
 
 constexpr const char usage_text[] =
     "usage: panelhost [--module FILE] [--panel FILE] [--interactive | --script FILE |\n"
@@ -370,10 +372,7 @@ struct Placement {
     std::vector<std::string> module_names;
 };
 
-void print_summary(Panel& panel, const Placement& placement, const std::string& panel_path, int updates,
-                   const std::vector<std::string>& watch) {
-    ModuleFile& module = panel.module();
-    HostModel& host = panel.host();
+void print_module(const ModuleFile& module) {
     std::printf("module   %s: %zu gauges", module.path().c_str(), module.gauges().size());
     if (module.probe())
         std::printf(", %zu state variables\n", module.state_vars().size());
@@ -385,36 +384,38 @@ void print_summary(Panel& panel, const Placement& placement, const std::string& 
         for (int i = 0; i < kt7m::sound::sound_count; ++i) loaded += (sound_state(module, i) & kt7m::sound_call::loaded) != 0;
         std::printf("sound    %s device, %d of %d sounds loaded\n", device, loaded, kt7m::sound::sound_count);
     }
-    if (placement.config) {
-        std::printf("panel    %s: %zu instances\n", panel_path.c_str(), panel.instances().size());
-        // Windows with gauges one a line; the empty ones together.
-        std::string empty_open, empty_closed;
-        for (const PanelWindow& w : placement.config->windows) {
-            int placed = 0;
-            for (const GaugePlacement& g : w.gauges) {
-                const bool ours = std::any_of(placement.module_names.begin(), placement.module_names.end(),
-                                              [&](const std::string& m) { return same_module(m, g.module); });
-                if (ours && module.gauge(g.gauge)) ++placed;
-            }
-            const std::string ident = w.ident ? std::to_string(w.ident) : w.ident_text;
-            const bool open = w.ident ? host.window_open(w.ident) : w.visible;
-            if (placed == 0) {
-                (open ? empty_open : empty_closed) += " " + ident;
-                continue;
-            }
-            std::printf("         %-10s %-24s %3d gauge%s, %s\n", ident.c_str(), ("\"" + w.title + "\"").c_str(),
-                        placed, placed == 1 ? "" : "s", open ? "open" : "closed");
-        }
-        if (!empty_open.empty()) std::printf("         open, no gauges of this module:%s\n", empty_open.c_str());
-        if (!empty_closed.empty()) std::printf("         closed, no gauges of this module:%s\n", empty_closed.c_str());
-    } else {
+}
+
+// Windows with gauges one a line; the empty ones together.
+void print_windows(Panel& panel, const Placement& placement, const std::string& panel_path) {
+    if (!placement.config) {
         std::printf("panel    every gauge placed once: %zu instances\n", panel.instances().size());
+        return;
     }
+    std::printf("panel    %s: %zu instances\n", panel_path.c_str(), panel.instances().size());
+    std::string empty_open, empty_closed;
+    for (const PanelWindow& w : placement.config->windows) {
+        int placed = 0;
+        for (const GaugePlacement& g : w.gauges) {
+            const bool ours = std::any_of(placement.module_names.begin(), placement.module_names.end(),
+                                          [&](const std::string& m) { return same_module(m, g.module); });
+            if (ours && panel.module().gauge(g.gauge)) ++placed;
+        }
+        const std::string ident = w.ident ? std::to_string(w.ident) : w.ident_text;
+        const bool open = w.ident ? panel.host().window_open(w.ident) : w.visible;
+        if (placed == 0) {
+            (open ? empty_open : empty_closed) += " " + ident;
+            continue;
+        }
+        std::printf("         %-10s %-24s %3d gauge%s, %s\n", ident.c_str(), ("\"" + w.title + "\"").c_str(), placed,
+                    placed == 1 ? "" : "s", open ? "open" : "closed");
+    }
+    if (!empty_open.empty()) std::printf("         open, no gauges of this module:%s\n", empty_open.c_str());
+    if (!empty_closed.empty()) std::printf("         closed, no gauges of this module:%s\n", empty_closed.c_str());
+}
 
-    std::printf("ran      %d updates (%.4g s of simulated time), tick18 now %s\n", updates,
-                static_cast<double>(updates) / updates_per_second, script::format_number(host.get(1)).c_str());
-
-    const EventLog& log = host.log();
+// The most frequent kinds first.
+void print_key_events(const EventLog& log) {
     std::map<std::uint32_t, int> by_id;
     for (const KeyEventSent& k : log.keys) ++by_id[k.id];
     std::vector<std::pair<int, std::uint32_t>> ranked;
@@ -425,56 +426,78 @@ void print_summary(Panel& panel, const Placement& placement, const std::string& 
     std::printf("keys     %llu key events, %zu kinds", static_cast<unsigned long long>(log.keys_sent()), by_id.size());
     if (log.keys_dropped > 0) std::printf(" (counted by kind in the first %zu)", log.keys.size());
     std::printf("\n");
-    for (std::size_t i = 0; i < ranked.size() && i < 8; ++i) {
+    for (std::size_t i = 0; i < ranked.size() && i < summary_list_length; ++i) {
         const KeyEventInfo* info = key_event(ranked[i].second);
         std::printf("         %6d  %s (0x%x)\n", ranked[i].first, info ? info->name : "?",
                     static_cast<unsigned>(ranked[i].second));
     }
-    if (ranked.size() > 8) std::printf("         ... and %zu more kinds\n", ranked.size() - 8);
+    if (ranked.size() > summary_list_length)
+        std::printf("         ... and %zu more kinds\n", ranked.size() - summary_list_length);
+}
 
+void print_window_commands(const EventLog& log) {
     std::printf("windows  %llu window commands\n", static_cast<unsigned long long>(log.windows_sent()));
-    for (std::size_t i = 0; i < log.windows.size() && i < 8; ++i) {
+    for (std::size_t i = 0; i < log.windows.size() && i < summary_list_length; ++i) {
         const WindowCommand& w = log.windows[i];
         const char* action = w.action == WindowAction::open ? "open"
                              : w.action == WindowAction::close ? "close" : "toggle";
         std::printf("         %s %u%s\n", action, static_cast<unsigned>(w.window),
                     w.from_service ? "" : " (key event)");
     }
-    if (log.windows_sent() > 8)
-        std::printf("         ... and %llu more\n", static_cast<unsigned long long>(log.windows_sent() - 8));
+    if (log.windows_sent() > summary_list_length)
+        std::printf("         ... and %llu more\n",
+                    static_cast<unsigned long long>(log.windows_sent() - summary_list_length));
+}
 
-    if (module.probe()) {
-        static constexpr const char* interesting[] = {
-            "start_configuration", "essential_bus_powered", "dc_power_available", "dc_source_switch",
-            "battery_charge",      "pp21_powered",          "green_pressure",     "blue_pressure",
-            "red_pressure",        "night_lighting",
-        };
-        std::string line;
-        int on_line = 0;
-        std::printf("state   ");
-        for (const char* name : interesting) {
-            const auto ref = module.state(name);
-            if (!ref) continue;
-            if (on_line == 4) {
-                std::printf("\n        ");
-                on_line = 0;
-            }
-            std::printf(" %s=%s", name, script::format_number(ref->get()).c_str());
-            ++on_line;
+// A few variables that tell at a glance whether the cockpit came alive, four a line.
+void print_state(const ModuleFile& module) {
+    if (!module.probe()) return;
+    static constexpr const char* interesting[] = {
+        "start_configuration", "essential_bus_powered", "dc_power_available", "dc_source_switch",
+        "battery_charge",      "pp21_powered",          "green_pressure",     "blue_pressure",
+        "red_pressure",        "night_lighting",
+    };
+    constexpr int per_line = 4;
+    int on_line = 0;
+    std::printf("state   ");
+    for (const char* name : interesting) {
+        const auto ref = module.state(name);
+        if (!ref) continue;
+        if (on_line == per_line) {
+            std::printf("\n        ");
+            on_line = 0;
         }
-        std::printf("\n");
+        std::printf(" %s=%s", name, script::format_number(ref->get()).c_str());
+        ++on_line;
     }
-    if (!watch.empty()) {
-        std::printf("watch   ");
-        for (const std::string& w : watch) {
-            double v = 0;
-            if (w.starts_with("named:")) v = host.named(w.substr(6));
-            else if (auto ref = module.state(w)) v = ref->get();
-            else if (const TokenInfo* t = host_variable(w)) v = host.get(t->token);
-            std::printf(" %s=%s", w.c_str(), script::format_number(v).c_str());
-        }
-        std::printf("\n");
+    std::printf("\n");
+}
+
+void print_watch(Panel& panel, const std::vector<std::string>& watch) {
+    if (watch.empty()) return;
+    const ModuleFile& module = panel.module();
+    const HostModel& host = panel.host();
+    std::printf("watch   ");
+    for (const std::string& w : watch) {
+        double v = 0;
+        if (w.starts_with("named:")) v = host.named(w.substr(6));
+        else if (auto ref = module.state(w)) v = ref->get();
+        else if (const TokenInfo* t = host_variable(w)) v = host.get(t->token);
+        std::printf(" %s=%s", w.c_str(), script::format_number(v).c_str());
     }
+    std::printf("\n");
+}
+
+void print_summary(Panel& panel, const Placement& placement, const std::string& panel_path, int updates,
+                   const std::vector<std::string>& watch) {
+    print_module(panel.module());
+    print_windows(panel, placement, panel_path);
+    std::printf("ran      %d updates (%.4g s of simulated time), tick18 now %s\n", updates,
+                static_cast<double>(updates) / updates_per_second, script::format_number(panel.host().get(1)).c_str());
+    print_key_events(panel.host().log());
+    print_window_commands(panel.host().log());
+    print_state(panel.module());
+    print_watch(panel, watch);
 }
 
 // ---- The live cockpit: the console, the browser cockpit, or both -------------------------
