@@ -26,16 +26,27 @@
 //   identifier word such as MAIN_PANEL) or a placed gauge as the last drawing pass showed
 //   it and writes a PNG. A target that names nothing is a script error when checked; a
 //   file that cannot be written is a script error when the line runs (the rest still runs).
+// - `expect NAME OP B` and `expect-named` read B as a number when it looks like one (nan
+//   and inf included, which are errors), else as a variable as `print` names it, read
+//   when the line runs.
 // - `expect-sound` needs the recording device (panelhost --audio record, the default for
-//   scripts): "played" looks for a play call since the last frames, seconds or click
-//   command; "playing", "looping" and "stopped" look at the sound as it is now, on the
-//   recording device's clock, which moves with the updates.
+//   scripts): "played [N]", "not-played" and "volume" look at the play calls since the last
+//   frames, seconds or click command (volume: that of the last one, in hundredths of a
+//   decibel, as the sound's buffer last had it set, 0 before any volume call); "playing",
+//   "looping" and "stopped" look at the sound as it is now, on the recording device's
+//   clock, which moves with the updates.
+// - `expect-window ID not-opened` replays the window commands of the last frames, seconds
+//   or click command from the windows as that command found them: it fails when one of
+//   them took the window from closed to open.
 #include "scenario.h"
 
 #include <algorithm>
 #include <charconv>
 #include <initializer_list>
+#include <cctype>
 #include <climits>
+#include <map>
+#include <optional>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -118,11 +129,12 @@ struct Command {
     Op op = Op::frames;
     long long count = 0;        // updates (frames, seconds), hold
     double value = 0;           // set, named, expr, state, expect*
-    bool has_value = false;     // expect-key VALUE
+    bool has_value = false;     // expect-key/expect-no-key VALUE, expect-sound played N
     std::uint32_t id = 0;       // token, key event, window
     std::string text;           // named/expr text, expected text, sound name and state, snapshot target
     std::string file;           // snapshot
     std::vector<Subject> subjects;
+    std::optional<Subject> operand;  // expect A OP B: the variable B, read when the line runs
     Placement placement;        // fly
     Instance* instance = nullptr;
     std::string gauge;
@@ -163,6 +175,16 @@ bool looks_numeric(std::string_view text) {
     if (text.empty()) return false;
     const char c = text[0];
     return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.';
+}
+
+// A bare word meant as a number, even one that is not finite ("nan", "inf"): the number
+// parser gives the reason it cannot be used, where a variable lookup would only say that
+// no such variable exists.
+bool names_a_number(std::string_view text) {
+    if (looks_numeric(text)) return true;
+    std::string lower(text);
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return lower == "nan" || lower == "inf" || lower == "infinity";
 }
 
 // The first pass: words to commands, every name resolved against the module and panel.
@@ -208,6 +230,12 @@ private:
     }
 
     double number(const Word& w) { return need(script::parse_number(bare(w, "a number"))); }
+
+    // What an expect line compares with: a number, or a variable as `print` names it.
+    void operand(Command& c, const Word& w) {
+        if (!w.quoted && names_a_number(w.text)) c.value = number(w);
+        else c.operand = subject(w);
+    }
     double in_range(const Word& w, double low, double high, const char* what) {
         const double v = number(w);
         if (!(v >= low && v <= high))
@@ -430,7 +458,7 @@ private:
         if (w[1].quoted) fail("expect takes a variable name; expect-named checks named variables");
         c.subjects.push_back(subject(w[1]));
         c.compare = compare(w[2]);
-        c.value = number(w[3]);
+        operand(c, w[3]);
     }
 
     // expect-key and expect-no-key.
@@ -450,8 +478,21 @@ private:
         const std::string& name = w[1].text;
         c.position = sound_index(name);
         if (c.position < 0) fail("unknown sound " + quote(name));
-        c.text = one_of(w[2], {"played", "playing", "looping", "stopped"}, "expect-sound",
-                        "played, playing, looping or stopped");
+        c.text = one_of(w[2], {"played", "not-played", "playing", "looping", "stopped", "volume"}, "expect-sound",
+                        "played, not-played, playing, looping, stopped or volume");
+        const std::size_t args = w.size() - 1;
+        if (c.text == "volume") {
+            if (args != 4)
+                fail(std::string(args < 4 ? "missing argument" : "too many arguments") +
+                     ": expect-sound NAME volume OP VALUE");
+            c.compare = compare(w[3]);
+            c.value = number(w[4]);
+        } else if (c.text == "played" && args == 3) {
+            c.has_value = true;
+            c.count = need(script::parse_integer(bare(w[3], "a play count"), 0, INT_MAX, "a play count"));
+        } else if (args != 2) {
+            fail("too many arguments: expect-sound NAME " + c.text);
+        }
     }
 
     // expect-visible and expect-hidden.
@@ -482,8 +523,8 @@ private:
     void parse_expect_window(Command& c, const Words& w) {
         c.op = Op::expect_window;
         c.id = window_id(w[1]);
-        const std::string& how = one_of(w[2], {"open", "closed"}, "expect-window", "open or closed");
-        c.flag = how == "open";
+        c.text = one_of(w[2], {"open", "closed", "not-opened"}, "expect-window", "open, closed or not-opened");
+        c.flag = c.text == "open";
     }
 
     void parse_expect_named(Command& c, const Words& w) {
@@ -493,7 +534,7 @@ private:
         s.name = quoted(w[1], "the variable's name");
         c.subjects.push_back(std::move(s));
         c.compare = compare(w[2]);
-        c.value = number(w[3]);
+        operand(c, w[3]);
     }
 
     void parse_print(Command& c, const Words& w) {
@@ -552,16 +593,17 @@ const CommandDecl Checker::commands[] = {
     {"toggle", 1, 1, "toggle WINDOW", &Checker::parse_window},
     {"host", 1, 1, "host passive|active", &Checker::parse_host},
     {"fly", 4, 4, "fly DISTANCE_NM HEIGHT_FT IAS_KT HEADING_DEG", &Checker::parse_fly},
-    {"expect", 3, 3, "expect NAME OP VALUE", &Checker::parse_expect},
+    {"expect", 3, 3, "expect NAME OP VALUE|NAME", &Checker::parse_expect},
     {"expect-key", 1, 2, "expect-key ID [VALUE]", &Checker::parse_expect_key},
-    {"expect-no-key", 1, 1, "expect-no-key ID", &Checker::parse_expect_key},
-    {"expect-sound", 2, 2, "expect-sound NAME played|playing|looping|stopped", &Checker::parse_expect_sound},
+    {"expect-no-key", 1, 2, "expect-no-key ID [VALUE]", &Checker::parse_expect_key},
+    {"expect-sound", 2, 4, "expect-sound NAME played [N]|not-played|playing|looping|stopped|volume OP VALUE",
+     &Checker::parse_expect_sound},
     {"expect-visible", 2, 2, "expect-visible GAUGE POS", &Checker::parse_expect_visible},
     {"expect-hidden", 2, 2, "expect-hidden GAUGE POS", &Checker::parse_expect_visible},
     {"expect-value", 4, 4, "expect-value GAUGE POS[:AXIS] OP VALUE", &Checker::parse_expect_value},
     {"expect-text", 3, 3, "expect-text GAUGE POS \"TEXT\"", &Checker::parse_expect_text},
-    {"expect-window", 2, 2, "expect-window ID open|closed", &Checker::parse_expect_window},
-    {"expect-named", 3, 3, "expect-named \"NAME\" OP VALUE", &Checker::parse_expect_named},
+    {"expect-window", 2, 2, "expect-window ID open|closed|not-opened", &Checker::parse_expect_window},
+    {"expect-named", 3, 3, "expect-named \"NAME\" OP VALUE|NAME", &Checker::parse_expect_named},
     {"print", 1, SIZE_MAX, "print NAME...", &Checker::parse_print},
     {"snapshot", 2, 2, "snapshot WINDOW|GAUGE FILE", &Checker::parse_snapshot},
 };
@@ -585,7 +627,7 @@ Command Checker::parse(int line, const Words& words) {
 class Runner {
 public:
     Runner(const std::string& name, Panel& panel, const ScenarioOptions& options)
-        : name_(name), panel_(panel), host_(panel.host()), options_(options) {}
+        : name_(name), panel_(panel), host_(panel.host()), options_(options), windows_before_(host_.windows()) {}
 
     bool run(const Command& c) {
         switch (c.op) {
@@ -605,19 +647,23 @@ public:
             case Op::expect_named: {
                 const Subject& s = c.subjects[0];
                 const double seen = s.get(host_);
-                if (script::holds(seen, c.compare, c.value)) return true;
-                return failed(c, s.label() + " " + script::compare_text(c.compare) + " " + format_number(c.value),
+                const double against = c.operand ? c.operand->get(host_) : c.value;
+                if (script::holds(seen, c.compare, against)) return true;
+                const std::string operand = c.operand ? c.operand->label() + " (" + format_number(against) + ")"
+                                                      : format_number(against);
+                return failed(c, s.label() + " " + script::compare_text(c.compare) + " " + operand,
                               format_number(seen));
             }
             case Op::expect_key: return expect_key(c);
             case Op::expect_no_key: {
                 int times = 0;
-                for (const KeyEventSent& k : host_.log().keys) times += k.id == c.id;
-                if (times == 0 && host_.log().keys_dropped > 0)
-                    return failed(c, "no key event " + key_label(c.id), log_full());
+                for (const KeyEventSent& k : host_.log().keys)
+                    times += k.id == c.id && (!c.has_value || k.value == static_cast<std::uint32_t>(c.value));
+                std::string expected = "no key event " + key_label(c.id);
+                if (c.has_value) expected += " with value " + format_number(c.value);
+                if (times == 0 && host_.log().keys_dropped > 0) return failed(c, expected, log_full());
                 if (times == 0) return true;
-                return failed(c, "no key event " + key_label(c.id),
-                              "it sent " + std::to_string(times) + (times == 1 ? " time" : " times"));
+                return failed(c, expected, "it sent " + std::to_string(times) + (times == 1 ? " time" : " times"));
             }
             case Op::expect_sound: return expect_sound(c);
             case Op::expect_visible:
@@ -639,6 +685,7 @@ public:
                 return failed(c, what, quote(d->text));
             }
             case Op::expect_window: {
+                if (c.text == "not-opened") return expect_not_opened(c);
                 const bool open = host_.window_open(c.id);
                 if (open == c.flag) return true;
                 return failed(c, "window " + std::to_string(c.id) + (c.flag ? " open" : " closed"),
@@ -688,10 +735,42 @@ private:
                std::to_string(log.keys_sent()) + " key events this command sent (split it into shorter ones)";
     }
 
-    // A command's events: the host's log and the sound calls.
+    // A command's events: the host's log and the sound calls. What the log cannot show
+    // again is kept: the windows as the command found them, and each sound buffer's volume.
     void clear_events() {
         host_.log().clear();
+        windows_before_ = host_.windows();
+        for (const SoundCall& call : sound_calls(panel_.module())) follow_volume(buffer_volumes_, call);
         clear_sound_calls(panel_.module());
+    }
+
+    // A buffer plays at full volume (0) until a volume call sets it.
+    static void follow_volume(std::map<int, std::int32_t>& volumes, const SoundCall& call) {
+        if (call.kind == kt7m::sound_call::volume) volumes[call.buffer] = call.value;
+        else if (call.kind == kt7m::sound_call::release) volumes.erase(call.buffer);
+    }
+
+    // The window commands of the last frames, seconds or click command, replayed from the
+    // windows as that command found them: did one of them open the closed window?
+    bool expect_not_opened(const Command& c) {
+        const std::string expected = "window " + std::to_string(c.id) + " not opened";
+        const auto was = windows_before_.find(c.id);
+        bool open = was != windows_before_.end() && was->second;
+        const EventLog& log = host_.log();
+        for (const WindowCommand& w : log.windows) {
+            if (w.window != c.id) continue;
+            const bool before = open;
+            open = w.action == WindowAction::open || (w.action == WindowAction::toggle && !open);
+            if (!before && open)
+                return failed(c, expected,
+                              std::string("it opened by ") + (w.action == WindowAction::open ? "an open" : "a toggle") +
+                                  (w.from_service ? " (the window service)" : " (key event)"));
+        }
+        if (log.windows_dropped > 0)
+            return failed(c, expected,
+                          "too many to tell: the log kept the first " + std::to_string(log.windows.size()) + " of the " +
+                              std::to_string(log.windows_sent()) + " window commands this command sent");
+        return true;
     }
 
     bool expect_sound(const Command& c) {
@@ -705,13 +784,7 @@ private:
             return failed(c, expected, std::string("the ") + device +
                                            " sound device, which records nothing (run with --audio record)");
         const kt7m::word state = sound_state(panel_.module(), c.position);
-        if (c.text == "played") {
-            int plays = 0;
-            for (const SoundCall& call : sound_calls(panel_.module()))
-                plays += call.kind == kt7m::sound_call::play && call.sound == c.position;
-            if (plays > 0) return true;
-            return failed(c, expected, (state & kt7m::sound_call::loaded) ? "no play call" : "it is not loaded");
-        }
+        if (c.text == "played" || c.text == "not-played" || c.text == "volume") return expect_plays(c, state);
         const bool playing = state & kt7m::sound_call::playing;
         const bool looping = state & kt7m::sound_call::looping;
         const bool holds = c.text == "playing" ? playing : c.text == "looping" ? looping : !playing;
@@ -721,6 +794,38 @@ private:
                            : playing                           ? "playing once"
                                                                : "stopped";
         return failed(c, expected, seen);
+    }
+
+    // The play calls since the last frames, seconds or click command: whether there were
+    // any, how many, or the volume of the last one.
+    bool expect_plays(const Command& c, kt7m::word state) {
+        const std::string name = sound_name(c.position);
+        int plays = 0;
+        std::optional<std::int32_t> last_volume;
+        std::map<int, std::int32_t> volumes = buffer_volumes_;
+        for (const SoundCall& call : sound_calls(panel_.module())) {
+            follow_volume(volumes, call);
+            if (call.kind != kt7m::sound_call::play || call.sound != c.position) continue;
+            ++plays;
+            const auto v = volumes.find(call.buffer);
+            last_volume = v == volumes.end() ? 0 : v->second;
+        }
+        const std::string times = std::to_string(plays) + (plays == 1 ? " play call" : " play calls");
+        const std::string none = (state & kt7m::sound_call::loaded) ? "no play call" : "it is not loaded";
+        if (c.text == "not-played") return plays == 0 || failed(c, "sound " + name + " not played", times);
+        if (c.text == "volume") {
+            const std::string expected = "sound " + name + " played at volume " + script::compare_text(c.compare) +
+                                         " " + format_number(c.value);
+            if (!last_volume) return failed(c, expected, none);
+            if (script::holds(*last_volume, c.compare, c.value)) return true;
+            return failed(c, expected, "volume " + std::to_string(*last_volume) + " at its last play call");
+        }
+        if (c.has_value) {
+            if (plays == c.count) return true;
+            return failed(c, "sound " + name + " played " + std::to_string(c.count) + (c.count == 1 ? " time" : " times"),
+                          plays == 0 ? none : times);
+        }
+        return plays > 0 || failed(c, "sound " + name + " played", none);
     }
 
     bool click(const Command& c) {
@@ -787,6 +892,8 @@ private:
     const ScenarioOptions& options_;
     std::ostream null_{nullptr};
     int run_errors_ = 0;
+    std::map<std::uint32_t, bool> windows_before_;  // as the last frames, seconds or click found them
+    std::map<int, std::int32_t> buffer_volumes_;    // by buffer, as the calls before those kept left them
 };
 
 // One line per update, built in a buffer that keeps its room from update to update.
