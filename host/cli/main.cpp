@@ -607,7 +607,8 @@ std::optional<int> list_from_module(const Args& args, const ModuleFile& module, 
 
 // Places the gauges of the panel configuration, or every gauge once when there is none.
 // The sound device opens while the gauges are placed; `quiet` hides what its libraries
-// write to standard error meanwhile. Returns an exit status when the run cannot go on.
+// write to standard error meanwhile (ALSA's lines about a machine without a sound card).
+// Returns an exit status when the run cannot go on.
 std::optional<int> place_gauges(Panel& panel, const Args& args, bool quiet, const std::string& module_path,
                                 const std::string& panel_path, std::optional<PanelConfig>& config,
                                 Placement& placement) {
@@ -743,7 +744,11 @@ int run(int argc, char** argv) {
     const std::string panel_path = args.panel ? *args.panel : (dir / "aircraft" / "panel" / "panel.cfg").string();
     std::optional<PanelConfig> config;
     Placement placement;
-    if (const auto stop = place_gauges(panel, args, interactive, module_path, panel_path, config, placement)) return *stop;
+    // Quiet but for scripts: the console's greeting and the summary would be buried under
+    // the noise, and no sound is the documented outcome (the summary names the device in
+    // use); a script keeps every line a library writes, for whoever debugs it.
+    const bool quiet = !args.script;
+    if (const auto stop = place_gauges(panel, args, quiet, module_path, panel_path, config, placement)) return *stop;
     host.set_passive(args.passive);
 
     // The pictures, for snapshots. A module without them draws dark boxes; a damaged
