@@ -44,3 +44,9 @@ if(NOT WIN32)
       "-DABSENT=ALSA lib"
       -P ${CMAKE_CURRENT_SOURCE_DIR}/run_cli.cmake)
 endif()
+
+# Killed while it runs, panelhost leaves no module copy behind: the copy goes once loaded.
+if(NOT WIN32)
+  add_test(NAME cli/killed-leaves-no-copy
+    COMMAND bash ${CLI_DIR}/killed_run.sh $<TARGET_FILE:panelhost> $<TARGET_FILE:kt7mpnl1_probe>)
+endif()
