@@ -41,15 +41,15 @@
 #include "scenario.h"
 
 #include <algorithm>
-#include <charconv>
-#include <initializer_list>
 #include <cctype>
+#include <charconv>
 #include <climits>
-#include <map>
-#include <optional>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
+#include <map>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string_view>
@@ -236,6 +236,7 @@ private:
         if (!w.quoted && names_a_number(w.text)) c.value = number(w);
         else c.operand = subject(w);
     }
+
     double in_range(const Word& w, double low, double high, const char* what) {
         const double v = number(w);
         if (!(v >= low && v <= high))
