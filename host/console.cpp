@@ -40,9 +40,11 @@ constexpr const char help_lines[] =
     "  set NAME|TOKEN VALUE | state NAME VALUE | named \"NAME\" VALUE | expr \"(A:...)\" VALUE\n"
     "  open|close|toggle WINDOW | host passive|active | print NAME...\n"
     "  fly NM FT KT DEG | terrain flat | terrain NM FT [NM FT ...]\n"
-    "  expect NAME OP VALUE | expect-key ID [VALUE] | expect-no-key ID | expect-window ID open|closed\n"
+    "  expect NAME OP VALUE|NAME | expect-key ID [VALUE] | expect-no-key ID [VALUE]\n"
+    "  expect-window ID open|closed|not-opened | expect-named \"NAME\" OP VALUE|NAME\n"
     "  expect-visible|expect-hidden GAUGE POS | expect-value GAUGE POS[:AXIS] OP VALUE\n"
-    "  expect-text GAUGE POS \"TEXT\" | expect-named \"NAME\" OP VALUE | expect-sound NAME HOW\n"
+    "  expect-text GAUGE POS \"TEXT\" | expect-sound NAME played [N]|not-played|playing|looping|\n"
+    "                       stopped|volume OP VALUE\n"
     "  snapshot WINDOW|GAUGE NAME   a PNG of a window or gauge, NAME.png in the snapshot directory\n"
     "A gauge is named by its own name (elec_mas_sw_kt7m) or, quoted, its registered one.\n";
 

@@ -7,7 +7,11 @@
 #endif
 #include <windows.h>
 #else
+#include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -17,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <cwchar>
 #include <filesystem>
 #include <fstream>
@@ -130,10 +135,82 @@ void* load_library(const std::string& file) {
 void* find_symbol(void* handle, const char* name) { return dlsym(handle, name); }
 void unload_library(void* handle) { dlclose(handle); }
 
-// A new directory of our own under $TMPDIR (or /tmp).
+constexpr std::string_view copy_prefix = "kt7m-module-";
+// A copy's folder lives only from the copy to the load, a few milliseconds; one this old
+// whose process is gone was left by a host killed in between. The age also spares the
+// folder of a host whose process this one cannot see (another PID namespace).
+constexpr time_t stale_after_seconds = 60;
+
+// The process id in a copy folder's name, kt7m-module-PID-XXXXXX; 0 when it is not one.
+pid_t copy_owner(std::string_view name) {
+    if (!name.starts_with(copy_prefix)) return 0;
+    name.remove_prefix(copy_prefix.size());
+    const std::size_t dash = name.find('-');
+    if (dash == 0 || dash == std::string_view::npos || name.size() - dash - 1 != 6) return 0;
+    long long pid = 0;
+    for (const char c : name.substr(0, dash)) {
+        if (c < '0' || c > '9' || pid > 0x7fffffff / 10) return 0;
+        pid = pid * 10 + (c - '0');
+    }
+    return static_cast<pid_t>(pid);
+}
+
+// Removes the copy folders under `base` that hosts killed between the copy and the load
+// left behind: only real directories (never through a link) of this user, named for a
+// process that is gone, untouched for a minute; inside them only the files and links
+// themselves go (a link is removed, never followed), so a folder holding anything else
+// stays.
+void remove_stale_copies(const std::string& base) {
+    const int base_fd = open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (base_fd < 0) return;
+    DIR* listing = fdopendir(dup(base_fd));
+    if (!listing) {
+        close(base_fd);
+        return;
+    }
+    const time_t now = time(nullptr);
+    while (const dirent* entry = readdir(listing)) {
+        const pid_t pid = copy_owner(entry->d_name);
+        if (pid <= 0 || pid == getpid()) continue;
+        struct stat st {};
+        if (fstatat(base_fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode) ||
+            st.st_uid != getuid() || now - st.st_mtime < stale_after_seconds)
+            continue;
+        if (kill(pid, 0) == 0 || errno != ESRCH) continue;  // alive, or not ours to ask about
+        const int dir_fd = openat(base_fd, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (dir_fd < 0) continue;
+        struct stat opened {};
+        // The folder opened must be the one looked at, not one put in its place since.
+        if (fstat(dir_fd, &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino) {
+            close(dir_fd);
+            continue;
+        }
+        if (DIR* inside = fdopendir(dir_fd)) {
+            while (const dirent* item = readdir(inside)) {
+                const std::string_view item_name = item->d_name;
+                if (item_name == "." || item_name == "..") continue;
+                struct stat is {};
+                if (fstatat(dirfd(inside), item->d_name, &is, AT_SYMLINK_NOFOLLOW) == 0 &&
+                    (S_ISREG(is.st_mode) || S_ISLNK(is.st_mode)))
+                    unlinkat(dirfd(inside), item->d_name, 0);
+            }
+            closedir(inside);  // closes dir_fd
+        } else {
+            close(dir_fd);
+        }
+        unlinkat(base_fd, entry->d_name, AT_REMOVEDIR);  // fails, harmlessly, when something stayed
+    }
+    closedir(listing);
+    close(base_fd);
+}
+
+// A new directory of our own under $TMPDIR (or /tmp), named for this process so that a
+// later host can tell whether its owner is still running.
 bool make_temp_dir(std::string& dir, std::string* error) {
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = (tmp && *tmp ? std::string(tmp) : std::string("/tmp")) + "/kt7m-module-XXXXXX";
+    const std::string base = tmp && *tmp ? std::string(tmp) : std::string("/tmp");
+    remove_stale_copies(base);
+    std::string pattern = base + "/" + std::string(copy_prefix) + std::to_string(getpid()) + "-XXXXXX";
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     if (!mkdtemp(buf.data())) {

@@ -2,7 +2,8 @@
 // opened (so every ModuleFile starts from the module's initial state, since module state
 // is static and never reset), the two data symbols are found, ImportTable entry 0 is
 // filled with the host's service table and the init hook is called. On Linux the copy is
-// removed as soon as it is loaded; on Windows, which cannot remove a loaded library, the
+// removed as soon as it is loaded, and a host killed between the copy and the load leaves
+// a folder the next host removes; on Windows, which cannot remove a loaded library, the
 // destructor removes it and the next host removes those of processes that ended abnormally.
 // The destructor calls the deinit hook and unloads the library.
 #pragma once

@@ -26,19 +26,30 @@
 //   identifier word such as MAIN_PANEL) or a placed gauge as the last drawing pass showed
 //   it and writes a PNG. A target that names nothing is a script error when checked; a
 //   file that cannot be written is a script error when the line runs (the rest still runs).
+// - `expect NAME OP B` and `expect-named` read B as a number when it looks like one (nan
+//   and inf included, which are errors), else as a variable as `print` names it, read
+//   when the line runs.
 // - `expect-sound` needs the recording device (panelhost --audio record, the default for
-//   scripts): "played" looks for a play call since the last frames, seconds or click
-//   command; "playing", "looping" and "stopped" look at the sound as it is now, on the
-//   recording device's clock, which moves with the updates.
+//   scripts): "played [N]", "not-played" and "volume" look at the play calls since the last
+//   frames, seconds or click command (volume: that of the last one, in hundredths of a
+//   decibel, as the sound's buffer last had it set, 0 before any volume call); "playing",
+//   "looping" and "stopped" look at the sound as it is now, on the recording device's
+//   clock, which moves with the updates.
+// - `expect-window ID not-opened` replays the window commands of the last frames, seconds
+//   or click command from the windows as that command found them: it fails when one of
+//   them took the window from closed to open.
 #include "scenario.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
-#include <initializer_list>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
+#include <map>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string_view>
@@ -118,11 +129,12 @@ struct Command {
     Op op = Op::frames;
     long long count = 0;        // updates (frames, seconds), hold
     double value = 0;           // set, named, expr, state, expect*
-    bool has_value = false;     // expect-key VALUE
+    bool has_value = false;     // expect-key/expect-no-key VALUE, expect-sound played N
     std::uint32_t id = 0;       // token, key event, window
     std::string text;           // named/expr text, expected text, sound name and state, snapshot target
     std::string file;           // snapshot
     std::vector<Subject> subjects;
+    std::optional<Subject> operand;  // expect A OP B: the variable B, read when the line runs
     Placement placement;        // fly
     TerrainProfile terrain;     // terrain
     Instance* instance = nullptr;
@@ -141,38 +153,16 @@ constexpr double max_fly_distance_nm = 60.0;
 constexpr double min_terrain_ft = -1000.0;
 constexpr double max_terrain_ft = 30000.0;
 
-struct Usage {
+using Words = std::vector<Word>;
+class Checker;
+
+// A command of the language: its word, how many words follow it, the form its usage
+// message shows, and the checker's function that turns its words into a Command.
+struct CommandDecl {
     std::string_view command;
     std::size_t min_args, max_args;  // words after the command
     std::string_view form;
-};
-
-constexpr Usage usages[] = {
-    {"frames", 1, 1, "frames N"},
-    {"seconds", 1, 1, "seconds S"},
-    {"set", 2, 2, "set NAME|TOKEN VALUE"},
-    {"named", 2, 2, "named \"NAME\" VALUE"},
-    {"expr", 2, 2, "expr \"(A:...)\" VALUE"},
-    {"state", 2, 2, "state NAME VALUE"},
-    {"click", 3, 6, "click GAUGE X Y [right|over] [hold N]"},
-    {"open", 1, 1, "open WINDOW"},
-    {"close", 1, 1, "close WINDOW"},
-    {"toggle", 1, 1, "toggle WINDOW"},
-    {"host", 1, 1, "host passive|active"},
-    {"fly", 4, 4, "fly DISTANCE_NM HEIGHT_FT IAS_KT HEADING_DEG"},
-    {"terrain", 1, 2 * TerrainProfile::max_points, "terrain flat | terrain DISTANCE_NM ELEVATION_FT ..."},
-    {"expect", 3, 3, "expect NAME OP VALUE"},
-    {"expect-key", 1, 2, "expect-key ID [VALUE]"},
-    {"expect-no-key", 1, 1, "expect-no-key ID"},
-    {"expect-sound", 2, 2, "expect-sound NAME played|playing|looping|stopped"},
-    {"expect-visible", 2, 2, "expect-visible GAUGE POS"},
-    {"expect-hidden", 2, 2, "expect-hidden GAUGE POS"},
-    {"expect-value", 4, 4, "expect-value GAUGE POS[:AXIS] OP VALUE"},
-    {"expect-text", 3, 3, "expect-text GAUGE POS \"TEXT\""},
-    {"expect-window", 2, 2, "expect-window ID open|closed"},
-    {"expect-named", 3, 3, "expect-named \"NAME\" OP VALUE"},
-    {"print", 1, SIZE_MAX, "print NAME..."},
-    {"snapshot", 2, 2, "snapshot WINDOW|GAUGE FILE"},
+    void (Checker::*parse)(Command& c, const Words& words);
 };
 
 // Thrown inside the checker only, caught per line: the reason for a script error.
@@ -194,144 +184,23 @@ bool looks_numeric(std::string_view text) {
     return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.';
 }
 
+// A bare word meant as a number, even one that is not finite ("nan", "inf"): the number
+// parser gives the reason it cannot be used, where a variable lookup would only say that
+// no such variable exists.
+bool names_a_number(std::string_view text) {
+    if (looks_numeric(text)) return true;
+    std::string lower(text);
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return lower == "nan" || lower == "inf" || lower == "infinity";
+}
+
 // The first pass: words to commands, every name resolved against the module and panel.
 class Checker {
 public:
     Checker(Panel& panel, Snapshots* snapshots) : panel_(panel), snapshots_(snapshots) {}
 
-    Command parse(int line, const std::vector<Word>& words) {
-        const Word& head = words[0];
-        if (head.quoted) fail("a line starts with a command, not a string");
-        const Usage* usage = nullptr;
-        for (const Usage& u : usages)
-            if (u.command == head.text) usage = &u;
-        if (!usage) fail("unknown command " + quote(head.text));
-        const std::size_t args = words.size() - 1;
-        if (args < usage->min_args || args > usage->max_args)
-            fail(std::string(args < usage->min_args ? "missing argument" : "too many arguments") +
-                 ": " + std::string(usage->form));
-
-        Command c;
-        c.line = line;
-        const std::string& cmd = head.text;
-        const auto arg = [&](std::size_t i) -> const Word& { return words[i]; };
-
-        if (cmd == "frames") {
-            c.op = Op::frames;
-            c.count = need(script::parse_integer(bare(arg(1), "a count"), 0, INT_MAX, "frames"));
-        } else if (cmd == "seconds") {
-            c.op = Op::frames;
-            const double s = need(script::parse_number(bare(arg(1), "a duration")));
-            c.count = need(script::seconds_to_updates(s, updates_per_second));
-        } else if (cmd == "set") {
-            c.op = Op::set;
-            c.id = host_token(arg(1))->token;
-            c.value = number(arg(2));
-        } else if (cmd == "fly") {
-            c.op = Op::fly;
-            c.placement = Placement{in_range(arg(1), -max_fly_distance_nm, max_fly_distance_nm, "the distance"),
-                                    in_range(arg(2), -1000.0, 40000.0, "the height"),
-                                    in_range(arg(3), 60.0, 400.0, "the airspeed"),
-                                    in_range(arg(4), 0.0, 360.0, "the heading")};
-        } else if (cmd == "terrain") {
-            c.op = Op::terrain;
-            c.terrain = terrain(words);
-        } else if (cmd == "named") {
-            c.op = Op::named;
-            c.text = quoted(arg(1), "the variable's name");
-            c.value = number(arg(2));
-        } else if (cmd == "expr") {
-            c.op = Op::expr;
-            c.text = quoted(arg(1), "the expression");
-            c.value = number(arg(2));
-        } else if (cmd == "state") {
-            c.op = Op::state;
-            Subject s;
-            s.kind = Subject::Kind::state;
-            s.state = state_var(arg(1));
-            s.name = arg(1).text;
-            c.value = number(arg(2));
-            check_fits(s.state, c.value);
-            c.subjects.push_back(std::move(s));
-        } else if (cmd == "click") {
-            parse_click(c, words);
-        } else if (cmd == "open" || cmd == "close" || cmd == "toggle") {
-            c.op = Op::window;
-            c.window_action = cmd == "open" ? WindowAction::open
-                              : cmd == "close" ? WindowAction::close : WindowAction::toggle;
-            c.id = window_id(arg(1));
-        } else if (cmd == "host") {
-            c.op = Op::host;
-            const std::string& mode = one_of(arg(1), {"passive", "active"}, "host", "passive or active");
-            c.flag = mode == "passive";
-        } else if (cmd == "expect") {
-            c.op = Op::expect;
-            if (arg(1).quoted) fail("expect takes a variable name; expect-named checks named variables");
-            c.subjects.push_back(subject(arg(1)));
-            c.compare = compare(arg(2));
-            c.value = number(arg(3));
-        } else if (cmd == "expect-key" || cmd == "expect-no-key") {
-            c.op = cmd == "expect-key" ? Op::expect_key : Op::expect_no_key;
-            c.id = key_id(arg(1));
-            if (words.size() == 3) {
-                c.has_value = true;
-                const long long v = need(script::parse_integer(bare(arg(2), "a value"), INT32_MIN,
-                                                               UINT32_MAX, "a key event value"));
-                c.value = static_cast<double>(static_cast<std::uint32_t>(v));
-            }
-        } else if (cmd == "expect-sound") {
-            c.op = Op::expect_sound;
-            const std::string& name = arg(1).text;
-            c.position = sound_index(name);
-            if (c.position < 0) fail("unknown sound " + quote(name));
-            const std::string& how = one_of(arg(2), {"played", "playing", "looping", "stopped"}, "expect-sound",
-                                            "played, playing, looping or stopped");
-            c.text = how;
-        } else if (cmd == "expect-visible" || cmd == "expect-hidden") {
-            c.op = cmd == "expect-visible" ? Op::expect_visible : Op::expect_hidden;
-            gauge(c, arg(1));
-            position(c, need(script::parse_chain_ref(bare(arg(2), "a chain position"))), false);
-        } else if (cmd == "expect-value") {
-            c.op = Op::expect_value;
-            gauge(c, arg(1));
-            position(c, need(script::parse_chain_ref(bare(arg(2), "a chain position"))), true);
-            c.compare = compare(arg(3));
-            c.value = number(arg(4));
-        } else if (cmd == "expect-text") {
-            c.op = Op::expect_text;
-            gauge(c, arg(1));
-            position(c, need(script::parse_chain_ref(bare(arg(2), "a chain position"))), false);
-            if (c.instance->element(c.position)->header.kind != kt7m::ElementKind::string)
-                fail(c.gauge + " position " + std::to_string(c.position) + " is " +
-                     kind_name(c.instance->element(c.position)->header.kind) + ", not a string");
-            c.text = quoted(arg(3), "the expected text");
-        } else if (cmd == "expect-window") {
-            c.op = Op::expect_window;
-            c.id = window_id(arg(1));
-            const std::string& how = one_of(arg(2), {"open", "closed"}, "expect-window", "open or closed");
-            c.flag = how == "open";
-        } else if (cmd == "expect-named") {
-            c.op = Op::expect_named;
-            Subject s;
-            s.kind = Subject::Kind::named;
-            s.name = quoted(arg(1), "the variable's name");
-            c.subjects.push_back(std::move(s));
-            c.compare = compare(arg(2));
-            c.value = number(arg(3));
-        } else if (cmd == "print") {
-            c.op = Op::print;
-            for (std::size_t i = 1; i < words.size(); ++i) c.subjects.push_back(subject(arg(i)));
-        } else if (cmd == "snapshot") {
-            c.op = Op::snapshot;
-            if (!snapshots_) fail(Snapshots::available() ? "snapshots are not offered here"
-                                                         : Snapshots::unavailable_reason());
-            c.text = arg(1).text;
-            if (std::string why = snapshots_->check(c.text); !why.empty()) fail("snapshot: " + why);
-            c.file = arg(2).text;
-            if (std::string why = snapshots_->check_file(c.file); !why.empty()) fail("snapshot: " + why);
-        }
-        return c;
-    }
+    // One line's words (at least one) to its command; throws LineError.
+    Command parse(int line, const Words& words);
 
     // A watched variable (for traces): as `print` takes it, with named:NAME for a
     // named variable.
@@ -368,23 +237,13 @@ private:
     }
 
     double number(const Word& w) { return need(script::parse_number(bare(w, "a number"))); }
-    // `terrain flat`, or pairs of distance and elevation, the distances rising.
-    TerrainProfile terrain(const std::vector<Word>& words) {
-        TerrainProfile t;
-        if (!words[1].quoted && words[1].text == "flat") {
-            if (words.size() > 2) fail("terrain flat takes nothing after it");
-            return t;
-        }
-        if (words.size() % 2 == 0) fail("terrain takes pairs of distance and elevation, or flat");
-        for (std::size_t i = 1; i + 1 < words.size(); i += 2) {
-            const double distance = in_range(words[i], -max_fly_distance_nm, max_fly_distance_nm, "the distance");
-            const double elevation = in_range(words[i + 1], min_terrain_ft, max_terrain_ft, "the elevation");
-            if (t.count > 0 && !(distance > t.points[t.count - 1].distance_nm))
-                fail("the distance " + words[i].text + " does not lie beyond the one before it");
-            t.points[t.count++] = {distance, elevation};
-        }
-        return t;
+
+    // What an expect line compares with: a number, or a variable as `print` names it.
+    void operand(Command& c, const Word& w) {
+        if (!w.quoted && names_a_number(w.text)) c.value = number(w);
+        else c.operand = subject(w);
     }
+
     double in_range(const Word& w, double low, double high, const char* what) {
         const double v = number(w);
         if (!(v >= low && v <= high))
@@ -536,7 +395,189 @@ private:
         }
     }
 
-    void parse_click(Command& c, const std::vector<Word>& words) {
+    // ---- One function per command, named in the table below -------------------------------
+
+    void parse_frames(Command& c, const Words& w) {
+        c.op = Op::frames;
+        c.count = need(script::parse_integer(bare(w[1], "a count"), 0, INT_MAX, "frames"));
+    }
+
+    void parse_seconds(Command& c, const Words& w) {
+        c.op = Op::frames;
+        const double s = need(script::parse_number(bare(w[1], "a duration")));
+        c.count = need(script::seconds_to_updates(s, updates_per_second));
+    }
+
+    void parse_set(Command& c, const Words& w) {
+        c.op = Op::set;
+        c.id = host_token(w[1])->token;
+        c.value = number(w[2]);
+    }
+
+    void parse_fly(Command& c, const Words& w) {
+        c.op = Op::fly;
+        c.placement = Placement{in_range(w[1], -max_fly_distance_nm, max_fly_distance_nm, "the distance"),
+                                in_range(w[2], -1000.0, 40000.0, "the height"),
+                                in_range(w[3], 60.0, 400.0, "the airspeed"),
+                                in_range(w[4], 0.0, 360.0, "the heading")};
+    }
+    // `terrain flat`, or pairs of distance and elevation, the distances rising.
+    void parse_terrain(Command& c, const Words& w) {
+        c.op = Op::terrain;
+        TerrainProfile& t = c.terrain;
+        if (!w[1].quoted && w[1].text == "flat") {
+            if (w.size() > 2) fail("terrain flat takes nothing after it");
+            return;
+        }
+        if (w.size() % 2 == 0) fail("terrain takes pairs of distance and elevation, or flat");
+        for (std::size_t i = 1; i + 1 < w.size(); i += 2) {
+            const double distance = in_range(w[i], -max_fly_distance_nm, max_fly_distance_nm, "the distance");
+            const double elevation = in_range(w[i + 1], min_terrain_ft, max_terrain_ft, "the elevation");
+            if (t.count > 0 && !(distance > t.points[t.count - 1].distance_nm))
+                fail("the distance " + w[i].text + " does not lie beyond the one before it");
+            t.points[t.count++] = {distance, elevation};
+        }
+    }
+
+    void parse_named(Command& c, const Words& w) {
+        c.op = Op::named;
+        c.text = quoted(w[1], "the variable's name");
+        c.value = number(w[2]);
+    }
+
+    void parse_expr(Command& c, const Words& w) {
+        c.op = Op::expr;
+        c.text = quoted(w[1], "the expression");
+        c.value = number(w[2]);
+    }
+
+    void parse_state(Command& c, const Words& w) {
+        c.op = Op::state;
+        Subject s;
+        s.kind = Subject::Kind::state;
+        s.state = state_var(w[1]);
+        s.name = w[1].text;
+        c.value = number(w[2]);
+        check_fits(s.state, c.value);
+        c.subjects.push_back(std::move(s));
+    }
+
+    // open, close and toggle.
+    void parse_window(Command& c, const Words& w) {
+        const std::string& cmd = w[0].text;
+        c.op = Op::window;
+        c.window_action = cmd == "open"    ? WindowAction::open
+                          : cmd == "close" ? WindowAction::close
+                                           : WindowAction::toggle;
+        c.id = window_id(w[1]);
+    }
+
+    void parse_host(Command& c, const Words& w) {
+        c.op = Op::host;
+        const std::string& mode = one_of(w[1], {"passive", "active"}, "host", "passive or active");
+        c.flag = mode == "passive";
+    }
+
+    void parse_expect(Command& c, const Words& w) {
+        c.op = Op::expect;
+        if (w[1].quoted) fail("expect takes a variable name; expect-named checks named variables");
+        c.subjects.push_back(subject(w[1]));
+        c.compare = compare(w[2]);
+        operand(c, w[3]);
+    }
+
+    // expect-key and expect-no-key.
+    void parse_expect_key(Command& c, const Words& w) {
+        c.op = w[0].text == "expect-key" ? Op::expect_key : Op::expect_no_key;
+        c.id = key_id(w[1]);
+        if (w.size() == 3) {
+            c.has_value = true;
+            const long long v =
+                need(script::parse_integer(bare(w[2], "a value"), INT32_MIN, UINT32_MAX, "a key event value"));
+            c.value = static_cast<double>(static_cast<std::uint32_t>(v));
+        }
+    }
+
+    void parse_expect_sound(Command& c, const Words& w) {
+        c.op = Op::expect_sound;
+        const std::string& name = w[1].text;
+        c.position = sound_index(name);
+        if (c.position < 0) fail("unknown sound " + quote(name));
+        c.text = one_of(w[2], {"played", "not-played", "playing", "looping", "stopped", "volume"}, "expect-sound",
+                        "played, not-played, playing, looping, stopped or volume");
+        const std::size_t args = w.size() - 1;
+        if (c.text == "volume") {
+            if (args != 4)
+                fail(std::string(args < 4 ? "missing argument" : "too many arguments") +
+                     ": expect-sound NAME volume OP VALUE");
+            c.compare = compare(w[3]);
+            c.value = number(w[4]);
+        } else if (c.text == "played" && args == 3) {
+            c.has_value = true;
+            c.count = need(script::parse_integer(bare(w[3], "a play count"), 0, INT_MAX, "a play count"));
+        } else if (args != 2) {
+            fail("too many arguments: expect-sound NAME " + c.text);
+        }
+    }
+
+    // expect-visible and expect-hidden.
+    void parse_expect_visible(Command& c, const Words& w) {
+        c.op = w[0].text == "expect-visible" ? Op::expect_visible : Op::expect_hidden;
+        gauge(c, w[1]);
+        position(c, need(script::parse_chain_ref(bare(w[2], "a chain position"))), false);
+    }
+
+    void parse_expect_value(Command& c, const Words& w) {
+        c.op = Op::expect_value;
+        gauge(c, w[1]);
+        position(c, need(script::parse_chain_ref(bare(w[2], "a chain position"))), true);
+        c.compare = compare(w[3]);
+        c.value = number(w[4]);
+    }
+
+    void parse_expect_text(Command& c, const Words& w) {
+        c.op = Op::expect_text;
+        gauge(c, w[1]);
+        position(c, need(script::parse_chain_ref(bare(w[2], "a chain position"))), false);
+        const kt7m::ElementKind kind = c.instance->element(c.position)->header.kind;
+        if (kind != kt7m::ElementKind::string)
+            fail(c.gauge + " position " + std::to_string(c.position) + " is " + kind_name(kind) + ", not a string");
+        c.text = quoted(w[3], "the expected text");
+    }
+
+    void parse_expect_window(Command& c, const Words& w) {
+        c.op = Op::expect_window;
+        c.id = window_id(w[1]);
+        c.text = one_of(w[2], {"open", "closed", "not-opened"}, "expect-window", "open, closed or not-opened");
+        c.flag = c.text == "open";
+    }
+
+    void parse_expect_named(Command& c, const Words& w) {
+        c.op = Op::expect_named;
+        Subject s;
+        s.kind = Subject::Kind::named;
+        s.name = quoted(w[1], "the variable's name");
+        c.subjects.push_back(std::move(s));
+        c.compare = compare(w[2]);
+        operand(c, w[3]);
+    }
+
+    void parse_print(Command& c, const Words& w) {
+        c.op = Op::print;
+        for (std::size_t i = 1; i < w.size(); ++i) c.subjects.push_back(subject(w[i]));
+    }
+
+    void parse_snapshot(Command& c, const Words& w) {
+        c.op = Op::snapshot;
+        if (!snapshots_)
+            fail(Snapshots::available() ? "snapshots are not offered here" : Snapshots::unavailable_reason());
+        c.text = w[1].text;
+        if (std::string why = snapshots_->check(c.text); !why.empty()) fail("snapshot: " + why);
+        c.file = w[2].text;
+        if (std::string why = snapshots_->check_file(c.file); !why.empty()) fail("snapshot: " + why);
+    }
+
+    void parse_click(Command& c, const Words& words) {
         c.op = Op::click;
         gauge(c, words[1]);
         c.x = static_cast<int>(need(script::parse_integer(bare(words[2], "X"), INT_MIN, INT_MAX, "X")));
@@ -557,14 +598,62 @@ private:
             fail("unexpected " + quote(words[i].text) + ": click GAUGE X Y [right|over] [hold N]");
     }
 
+    static const CommandDecl commands[];
+
     Panel& panel_;
     Snapshots* snapshots_;
 };
 
+// The language's commands. A new command is one line here and one parse function above.
+const CommandDecl Checker::commands[] = {
+    {"frames", 1, 1, "frames N", &Checker::parse_frames},
+    {"seconds", 1, 1, "seconds S", &Checker::parse_seconds},
+    {"set", 2, 2, "set NAME|TOKEN VALUE", &Checker::parse_set},
+    {"named", 2, 2, "named \"NAME\" VALUE", &Checker::parse_named},
+    {"expr", 2, 2, "expr \"(A:...)\" VALUE", &Checker::parse_expr},
+    {"state", 2, 2, "state NAME VALUE", &Checker::parse_state},
+    {"click", 3, 6, "click GAUGE X Y [right|over] [hold N]", &Checker::parse_click},
+    {"open", 1, 1, "open WINDOW", &Checker::parse_window},
+    {"close", 1, 1, "close WINDOW", &Checker::parse_window},
+    {"toggle", 1, 1, "toggle WINDOW", &Checker::parse_window},
+    {"host", 1, 1, "host passive|active", &Checker::parse_host},
+    {"fly", 4, 4, "fly DISTANCE_NM HEIGHT_FT IAS_KT HEADING_DEG", &Checker::parse_fly},
+    {"terrain", 1, 2 * TerrainProfile::max_points, "terrain flat | terrain DISTANCE_NM ELEVATION_FT ...", &Checker::parse_terrain},
+    {"expect", 3, 3, "expect NAME OP VALUE|NAME", &Checker::parse_expect},
+    {"expect-key", 1, 2, "expect-key ID [VALUE]", &Checker::parse_expect_key},
+    {"expect-no-key", 1, 2, "expect-no-key ID [VALUE]", &Checker::parse_expect_key},
+    {"expect-sound", 2, 4, "expect-sound NAME played [N]|not-played|playing|looping|stopped|volume OP VALUE",
+     &Checker::parse_expect_sound},
+    {"expect-visible", 2, 2, "expect-visible GAUGE POS", &Checker::parse_expect_visible},
+    {"expect-hidden", 2, 2, "expect-hidden GAUGE POS", &Checker::parse_expect_visible},
+    {"expect-value", 4, 4, "expect-value GAUGE POS[:AXIS] OP VALUE", &Checker::parse_expect_value},
+    {"expect-text", 3, 3, "expect-text GAUGE POS \"TEXT\"", &Checker::parse_expect_text},
+    {"expect-window", 2, 2, "expect-window ID open|closed|not-opened", &Checker::parse_expect_window},
+    {"expect-named", 3, 3, "expect-named \"NAME\" OP VALUE|NAME", &Checker::parse_expect_named},
+    {"print", 1, SIZE_MAX, "print NAME...", &Checker::parse_print},
+    {"snapshot", 2, 2, "snapshot WINDOW|GAUGE FILE", &Checker::parse_snapshot},
+};
+
+Command Checker::parse(int line, const Words& words) {
+    const Word& head = words[0];
+    if (head.quoted) fail("a line starts with a command, not a string");
+    const auto decl = std::find_if(std::begin(commands), std::end(commands),
+                                   [&](const CommandDecl& d) { return d.command == head.text; });
+    if (decl == std::end(commands)) fail("unknown command " + quote(head.text));
+    const std::size_t args = words.size() - 1;
+    if (args < decl->min_args || args > decl->max_args)
+        fail(std::string(args < decl->min_args ? "missing argument" : "too many arguments") + ": " +
+             std::string(decl->form));
+    Command c;
+    c.line = line;
+    (this->*decl->parse)(c, words);
+    return c;
+}
+
 class Runner {
 public:
     Runner(const std::string& name, Panel& panel, const ScenarioOptions& options)
-        : name_(name), panel_(panel), host_(panel.host()), options_(options) {}
+        : name_(name), panel_(panel), host_(panel.host()), options_(options), windows_before_(host_.windows()) {}
 
     bool run(const Command& c) {
         switch (c.op) {
@@ -585,19 +674,23 @@ public:
             case Op::expect_named: {
                 const Subject& s = c.subjects[0];
                 const double seen = s.get(host_);
-                if (script::holds(seen, c.compare, c.value)) return true;
-                return failed(c, s.label() + " " + script::compare_text(c.compare) + " " + format_number(c.value),
+                const double against = c.operand ? c.operand->get(host_) : c.value;
+                if (script::holds(seen, c.compare, against)) return true;
+                const std::string operand = c.operand ? c.operand->label() + " (" + format_number(against) + ")"
+                                                      : format_number(against);
+                return failed(c, s.label() + " " + script::compare_text(c.compare) + " " + operand,
                               format_number(seen));
             }
             case Op::expect_key: return expect_key(c);
             case Op::expect_no_key: {
                 int times = 0;
-                for (const KeyEventSent& k : host_.log().keys) times += k.id == c.id;
-                if (times == 0 && host_.log().keys_dropped > 0)
-                    return failed(c, "no key event " + key_label(c.id), log_full());
+                for (const KeyEventSent& k : host_.log().keys)
+                    times += k.id == c.id && (!c.has_value || k.value == static_cast<std::uint32_t>(c.value));
+                std::string expected = "no key event " + key_label(c.id);
+                if (c.has_value) expected += " with value " + format_number(c.value);
+                if (times == 0 && host_.log().keys_dropped > 0) return failed(c, expected, log_full());
                 if (times == 0) return true;
-                return failed(c, "no key event " + key_label(c.id),
-                              "it sent " + std::to_string(times) + (times == 1 ? " time" : " times"));
+                return failed(c, expected, "it sent " + std::to_string(times) + (times == 1 ? " time" : " times"));
             }
             case Op::expect_sound: return expect_sound(c);
             case Op::expect_visible:
@@ -619,6 +712,7 @@ public:
                 return failed(c, what, quote(d->text));
             }
             case Op::expect_window: {
+                if (c.text == "not-opened") return expect_not_opened(c);
                 const bool open = host_.window_open(c.id);
                 if (open == c.flag) return true;
                 return failed(c, "window " + std::to_string(c.id) + (c.flag ? " open" : " closed"),
@@ -668,10 +762,42 @@ private:
                std::to_string(log.keys_sent()) + " key events this command sent (split it into shorter ones)";
     }
 
-    // A command's events: the host's log and the sound calls.
+    // A command's events: the host's log and the sound calls. What the log cannot show
+    // again is kept: the windows as the command found them, and each sound buffer's volume.
     void clear_events() {
         host_.log().clear();
+        windows_before_ = host_.windows();
+        for (const SoundCall& call : sound_calls(panel_.module())) follow_volume(buffer_volumes_, call);
         clear_sound_calls(panel_.module());
+    }
+
+    // A buffer plays at full volume (0) until a volume call sets it.
+    static void follow_volume(std::map<int, std::int32_t>& volumes, const SoundCall& call) {
+        if (call.kind == kt7m::sound_call::volume) volumes[call.buffer] = call.value;
+        else if (call.kind == kt7m::sound_call::release) volumes.erase(call.buffer);
+    }
+
+    // The window commands of the last frames, seconds or click command, replayed from the
+    // windows as that command found them: did one of them open the closed window?
+    bool expect_not_opened(const Command& c) {
+        const std::string expected = "window " + std::to_string(c.id) + " not opened";
+        const auto was = windows_before_.find(c.id);
+        bool open = was != windows_before_.end() && was->second;
+        const EventLog& log = host_.log();
+        for (const WindowCommand& w : log.windows) {
+            if (w.window != c.id) continue;
+            const bool before = open;
+            open = w.action == WindowAction::open || (w.action == WindowAction::toggle && !open);
+            if (!before && open)
+                return failed(c, expected,
+                              std::string("it opened by ") + (w.action == WindowAction::open ? "an open" : "a toggle") +
+                                  (w.from_service ? " (the window service)" : " (key event)"));
+        }
+        if (log.windows_dropped > 0)
+            return failed(c, expected,
+                          "too many to tell: the log kept the first " + std::to_string(log.windows.size()) + " of the " +
+                              std::to_string(log.windows_sent()) + " window commands this command sent");
+        return true;
     }
 
     bool expect_sound(const Command& c) {
@@ -685,13 +811,7 @@ private:
             return failed(c, expected, std::string("the ") + device +
                                            " sound device, which records nothing (run with --audio record)");
         const kt7m::word state = sound_state(panel_.module(), c.position);
-        if (c.text == "played") {
-            int plays = 0;
-            for (const SoundCall& call : sound_calls(panel_.module()))
-                plays += call.kind == kt7m::sound_call::play && call.sound == c.position;
-            if (plays > 0) return true;
-            return failed(c, expected, (state & kt7m::sound_call::loaded) ? "no play call" : "it is not loaded");
-        }
+        if (c.text == "played" || c.text == "not-played" || c.text == "volume") return expect_plays(c, state);
         const bool playing = state & kt7m::sound_call::playing;
         const bool looping = state & kt7m::sound_call::looping;
         const bool holds = c.text == "playing" ? playing : c.text == "looping" ? looping : !playing;
@@ -701,6 +821,38 @@ private:
                            : playing                           ? "playing once"
                                                                : "stopped";
         return failed(c, expected, seen);
+    }
+
+    // The play calls since the last frames, seconds or click command: whether there were
+    // any, how many, or the volume of the last one.
+    bool expect_plays(const Command& c, kt7m::word state) {
+        const std::string name = sound_name(c.position);
+        int plays = 0;
+        std::optional<std::int32_t> last_volume;
+        std::map<int, std::int32_t> volumes = buffer_volumes_;
+        for (const SoundCall& call : sound_calls(panel_.module())) {
+            follow_volume(volumes, call);
+            if (call.kind != kt7m::sound_call::play || call.sound != c.position) continue;
+            ++plays;
+            const auto v = volumes.find(call.buffer);
+            last_volume = v == volumes.end() ? 0 : v->second;
+        }
+        const std::string times = std::to_string(plays) + (plays == 1 ? " play call" : " play calls");
+        const std::string none = (state & kt7m::sound_call::loaded) ? "no play call" : "it is not loaded";
+        if (c.text == "not-played") return plays == 0 || failed(c, "sound " + name + " not played", times);
+        if (c.text == "volume") {
+            const std::string expected = "sound " + name + " played at volume " + script::compare_text(c.compare) +
+                                         " " + format_number(c.value);
+            if (!last_volume) return failed(c, expected, none);
+            if (script::holds(*last_volume, c.compare, c.value)) return true;
+            return failed(c, expected, "volume " + std::to_string(*last_volume) + " at its last play call");
+        }
+        if (c.has_value) {
+            if (plays == c.count) return true;
+            return failed(c, "sound " + name + " played " + std::to_string(c.count) + (c.count == 1 ? " time" : " times"),
+                          plays == 0 ? none : times);
+        }
+        return plays > 0 || failed(c, "sound " + name + " played", none);
     }
 
     bool click(const Command& c) {
@@ -767,6 +919,8 @@ private:
     const ScenarioOptions& options_;
     std::ostream null_{nullptr};
     int run_errors_ = 0;
+    std::map<std::uint32_t, bool> windows_before_;  // as the last frames, seconds or click found them
+    std::map<int, std::int32_t> buffer_volumes_;    // by buffer, as the calls before those kept left them
 };
 
 // One line per update, built in a buffer that keeps its room from update to update.

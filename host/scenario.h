@@ -3,11 +3,12 @@
 //     frames N | seconds S | set NAME|TOKEN VALUE | named "NAME" VALUE
 //     expr "(A:...)" VALUE | state NAME VALUE | open|close|toggle WINDOW
 //     click GAUGE X Y [right|over] [hold N] | host passive|active
-//     expect NAME OP VALUE | expect-key ID [VALUE] | expect-no-key ID
-//     expect-sound NAME played|playing|looping|stopped
+//     expect NAME OP VALUE|NAME | expect-key ID [VALUE] | expect-no-key ID [VALUE]
+//     expect-sound NAME played [N]|not-played|playing|looping|stopped|volume OP VALUE
 //     expect-visible GAUGE POS | expect-hidden GAUGE POS
 //     expect-value GAUGE POS[:AXIS] OP VALUE | expect-text GAUGE POS "TEXT"
-//     expect-window ID open|closed | expect-named "NAME" OP VALUE | print NAME...
+//     expect-window ID open|closed|not-opened | expect-named "NAME" OP VALUE|NAME
+//     print NAME...
 //     snapshot WINDOW|GAUGE FILE | fly DISTANCE_NM HEIGHT_FT IAS_KT HEADING_DEG
 //     terrain flat | terrain DISTANCE_NM ELEVATION_FT [DISTANCE_NM ELEVATION_FT ...]
 //

@@ -58,6 +58,8 @@ constexpr int demo_updates = 5 * updates_per_second;
 // A broken panel.cfg of a million lines must not bury the terminal: the first warnings
 // are printed, the rest counted.
 constexpr std::size_t max_warnings = 20;
+// The summary lists the first few key event kinds and window commands.
+constexpr std::size_t summary_list_length = 8;
 
 constexpr const char usage_text[] =
     "usage: panelhost [--module FILE] [--panel FILE] [--interactive | --script FILE |\n"
@@ -376,10 +378,7 @@ struct Placement {
     std::vector<std::string> module_names;
 };
 
-void print_summary(Panel& panel, const Placement& placement, const std::string& panel_path, int updates,
-                   const std::vector<std::string>& watch) {
-    ModuleFile& module = panel.module();
-    HostModel& host = panel.host();
+void print_module(const ModuleFile& module) {
     std::printf("module   %s: %zu gauges", module.path().c_str(), module.gauges().size());
     if (module.probe())
         std::printf(", %zu state variables\n", module.state_vars().size());
@@ -391,36 +390,38 @@ void print_summary(Panel& panel, const Placement& placement, const std::string& 
         for (int i = 0; i < kt7m::sound::sound_count; ++i) loaded += (sound_state(module, i) & kt7m::sound_call::loaded) != 0;
         std::printf("sound    %s device, %d of %d sounds loaded\n", device, loaded, kt7m::sound::sound_count);
     }
-    if (placement.config) {
-        std::printf("panel    %s: %zu instances\n", panel_path.c_str(), panel.instances().size());
-        // Windows with gauges one a line; the empty ones together.
-        std::string empty_open, empty_closed;
-        for (const PanelWindow& w : placement.config->windows) {
-            int placed = 0;
-            for (const GaugePlacement& g : w.gauges) {
-                const bool ours = std::any_of(placement.module_names.begin(), placement.module_names.end(),
-                                              [&](const std::string& m) { return same_module(m, g.module); });
-                if (ours && module.gauge(g.gauge)) ++placed;
-            }
-            const std::string ident = w.ident ? std::to_string(w.ident) : w.ident_text;
-            const bool open = w.ident ? host.window_open(w.ident) : w.visible;
-            if (placed == 0) {
-                (open ? empty_open : empty_closed) += " " + ident;
-                continue;
-            }
-            std::printf("         %-10s %-24s %3d gauge%s, %s\n", ident.c_str(), ("\"" + w.title + "\"").c_str(),
-                        placed, placed == 1 ? "" : "s", open ? "open" : "closed");
-        }
-        if (!empty_open.empty()) std::printf("         open, no gauges of this module:%s\n", empty_open.c_str());
-        if (!empty_closed.empty()) std::printf("         closed, no gauges of this module:%s\n", empty_closed.c_str());
-    } else {
+}
+
+// Windows with gauges one a line; the empty ones together.
+void print_windows(Panel& panel, const Placement& placement, const std::string& panel_path) {
+    if (!placement.config) {
         std::printf("panel    every gauge placed once: %zu instances\n", panel.instances().size());
+        return;
     }
+    std::printf("panel    %s: %zu instances\n", panel_path.c_str(), panel.instances().size());
+    std::string empty_open, empty_closed;
+    for (const PanelWindow& w : placement.config->windows) {
+        int placed = 0;
+        for (const GaugePlacement& g : w.gauges) {
+            const bool ours = std::any_of(placement.module_names.begin(), placement.module_names.end(),
+                                          [&](const std::string& m) { return same_module(m, g.module); });
+            if (ours && panel.module().gauge(g.gauge)) ++placed;
+        }
+        const std::string ident = w.ident ? std::to_string(w.ident) : w.ident_text;
+        const bool open = w.ident ? panel.host().window_open(w.ident) : w.visible;
+        if (placed == 0) {
+            (open ? empty_open : empty_closed) += " " + ident;
+            continue;
+        }
+        std::printf("         %-10s %-24s %3d gauge%s, %s\n", ident.c_str(), ("\"" + w.title + "\"").c_str(), placed,
+                    placed == 1 ? "" : "s", open ? "open" : "closed");
+    }
+    if (!empty_open.empty()) std::printf("         open, no gauges of this module:%s\n", empty_open.c_str());
+    if (!empty_closed.empty()) std::printf("         closed, no gauges of this module:%s\n", empty_closed.c_str());
+}
 
-    std::printf("ran      %d updates (%.4g s of simulated time), tick18 now %s\n", updates,
-                static_cast<double>(updates) / updates_per_second, script::format_number(host.get(1)).c_str());
-
-    const EventLog& log = host.log();
+// The most frequent kinds first.
+void print_key_events(const EventLog& log) {
     std::map<std::uint32_t, int> by_id;
     for (const KeyEventSent& k : log.keys) ++by_id[k.id];
     std::vector<std::pair<int, std::uint32_t>> ranked;
@@ -431,56 +432,78 @@ void print_summary(Panel& panel, const Placement& placement, const std::string& 
     std::printf("keys     %llu key events, %zu kinds", static_cast<unsigned long long>(log.keys_sent()), by_id.size());
     if (log.keys_dropped > 0) std::printf(" (counted by kind in the first %zu)", log.keys.size());
     std::printf("\n");
-    for (std::size_t i = 0; i < ranked.size() && i < 8; ++i) {
+    for (std::size_t i = 0; i < ranked.size() && i < summary_list_length; ++i) {
         const KeyEventInfo* info = key_event(ranked[i].second);
         std::printf("         %6d  %s (0x%x)\n", ranked[i].first, info ? info->name : "?",
                     static_cast<unsigned>(ranked[i].second));
     }
-    if (ranked.size() > 8) std::printf("         ... and %zu more kinds\n", ranked.size() - 8);
+    if (ranked.size() > summary_list_length)
+        std::printf("         ... and %zu more kinds\n", ranked.size() - summary_list_length);
+}
 
+void print_window_commands(const EventLog& log) {
     std::printf("windows  %llu window commands\n", static_cast<unsigned long long>(log.windows_sent()));
-    for (std::size_t i = 0; i < log.windows.size() && i < 8; ++i) {
+    for (std::size_t i = 0; i < log.windows.size() && i < summary_list_length; ++i) {
         const WindowCommand& w = log.windows[i];
         const char* action = w.action == WindowAction::open ? "open"
                              : w.action == WindowAction::close ? "close" : "toggle";
         std::printf("         %s %u%s\n", action, static_cast<unsigned>(w.window),
                     w.from_service ? "" : " (key event)");
     }
-    if (log.windows_sent() > 8)
-        std::printf("         ... and %llu more\n", static_cast<unsigned long long>(log.windows_sent() - 8));
+    if (log.windows_sent() > summary_list_length)
+        std::printf("         ... and %llu more\n",
+                    static_cast<unsigned long long>(log.windows_sent() - summary_list_length));
+}
 
-    if (module.probe()) {
-        static constexpr const char* interesting[] = {
-            "start_configuration", "essential_bus_powered", "dc_power_available", "dc_source_switch",
-            "battery_charge",      "pp21_powered",          "green_pressure",     "blue_pressure",
-            "red_pressure",        "night_lighting",
-        };
-        std::string line;
-        int on_line = 0;
-        std::printf("state   ");
-        for (const char* name : interesting) {
-            const auto ref = module.state(name);
-            if (!ref) continue;
-            if (on_line == 4) {
-                std::printf("\n        ");
-                on_line = 0;
-            }
-            std::printf(" %s=%s", name, script::format_number(ref->get()).c_str());
-            ++on_line;
+// A few variables that tell at a glance whether the cockpit came alive, four a line.
+void print_state(const ModuleFile& module) {
+    if (!module.probe()) return;
+    static constexpr const char* interesting[] = {
+        "start_configuration", "essential_bus_powered", "dc_power_available", "dc_source_switch",
+        "battery_charge",      "pp21_powered",          "green_pressure",     "blue_pressure",
+        "red_pressure",        "night_lighting",
+    };
+    constexpr int per_line = 4;
+    int on_line = 0;
+    std::printf("state   ");
+    for (const char* name : interesting) {
+        const auto ref = module.state(name);
+        if (!ref) continue;
+        if (on_line == per_line) {
+            std::printf("\n        ");
+            on_line = 0;
         }
-        std::printf("\n");
+        std::printf(" %s=%s", name, script::format_number(ref->get()).c_str());
+        ++on_line;
     }
-    if (!watch.empty()) {
-        std::printf("watch   ");
-        for (const std::string& w : watch) {
-            double v = 0;
-            if (w.starts_with("named:")) v = host.named(w.substr(6));
-            else if (auto ref = module.state(w)) v = ref->get();
-            else if (const TokenInfo* t = host_variable(w)) v = host.get(t->token);
-            std::printf(" %s=%s", w.c_str(), script::format_number(v).c_str());
-        }
-        std::printf("\n");
+    std::printf("\n");
+}
+
+void print_watch(Panel& panel, const std::vector<std::string>& watch) {
+    if (watch.empty()) return;
+    const ModuleFile& module = panel.module();
+    const HostModel& host = panel.host();
+    std::printf("watch   ");
+    for (const std::string& w : watch) {
+        double v = 0;
+        if (w.starts_with("named:")) v = host.named(w.substr(6));
+        else if (auto ref = module.state(w)) v = ref->get();
+        else if (const TokenInfo* t = host_variable(w)) v = host.get(t->token);
+        std::printf(" %s=%s", w.c_str(), script::format_number(v).c_str());
     }
+    std::printf("\n");
+}
+
+void print_summary(Panel& panel, const Placement& placement, const std::string& panel_path, int updates,
+                   const std::vector<std::string>& watch) {
+    print_module(panel.module());
+    print_windows(panel, placement, panel_path);
+    std::printf("ran      %d updates (%.4g s of simulated time), tick18 now %s\n", updates,
+                static_cast<double>(updates) / updates_per_second, script::format_number(panel.host().get(1)).c_str());
+    print_key_events(panel.host().log());
+    print_window_commands(panel.host().log());
+    print_state(panel.module());
+    print_watch(panel, watch);
 }
 
 // ---- The live cockpit: the console, the browser cockpit, or both -------------------------
@@ -558,6 +581,140 @@ int run_live(Panel& panel, const Placement& placement, const Args& args, bool in
     return status;
 }
 
+// The module file: --module, else the probe build beside panelhost, else the shipped one.
+std::string module_path_of(const Args& args, const fs::path& dir) {
+    if (args.module) return *args.module;
+    const std::string probe = (dir / "kt7mpnl1-probe.gau").string();
+    return exists(probe) ? probe : (dir / "kt7mpnl1.gau").string();
+}
+
+// The module reads its sound device from the environment when the bank loads. Returns the
+// reason the device cannot be used, or an empty string.
+std::string choose_audio(const Args& args) {
+    if (args.audio) {
+        if (std::string problem = recording_problem(*args.audio); !problem.empty()) return problem;
+        set_audio(*args.audio);
+    } else if (args.script) {
+        const char* env = std::getenv("KT7M_AUDIO");
+        if (!env || !*env) set_audio("record");
+    }
+    return {};
+}
+
+// The --list answers that need the loaded module; nullopt when none was asked for.
+std::optional<int> list_from_module(const Args& args, const ModuleFile& module, const std::string& module_path) {
+    if (args.list == "gauges") {
+        list_gauges(module);
+        return status_ok;
+    }
+    if (args.list == "state") return list_state(module);
+    if (args.list == "bitmaps") return list_bitmaps(module_path);
+    return std::nullopt;
+}
+
+// Places the gauges of the panel configuration, or every gauge once when there is none.
+// The sound device opens while the gauges are placed; `quiet` hides what its libraries
+// write to standard error meanwhile (ALSA's lines about a machine without a sound card).
+// Returns an exit status when the run cannot go on.
+std::optional<int> place_gauges(Panel& panel, const Args& args, bool quiet, const std::string& module_path,
+                                const std::string& panel_path, std::optional<PanelConfig>& config,
+                                Placement& placement) {
+    placement.module_names = {"kt7mpnl1"};
+    const std::string stem = fs::path(module_path).stem().string();
+    if (!same_module(stem, "kt7mpnl1")) placement.module_names.push_back(stem);
+    if (!args.panel && !exists(panel_path)) {
+        std::cerr << "panelhost: note: no " << panel_path << "; every gauge of the module is placed once\n";
+        const QuietStderr hush(quiet);
+        for (kt7m::GaugeRecord* r : panel.module().gauges()) panel.place(ModuleFile::own_name(*r));
+        return std::nullopt;
+    }
+    std::string config_error;
+    config = load_panel_config(panel_path, &config_error);
+    if (!config) return error(config_error.empty() ? "cannot read " + panel_path : config_error);
+    print_problems(panel_path, config->errors, "warning");
+    bool placement_failed = false;
+    for (const std::string& name : placement.module_names) {
+        std::vector<PanelConfigError> errors;
+        {
+            const QuietStderr hush(quiet);
+            errors = panel.place_all(*config, name);
+        }
+        print_problems(panel_path, errors, args.script ? "error" : "warning");
+        placement_failed = placement_failed || !errors.empty();
+    }
+    if (placement_failed && args.script) return status_usage;
+    if (panel.instances().empty())
+        return error(panel_path + " places no gauge of the module " + module_path +
+                     (config->errors.empty() ? "" : " (see the warnings above)"));
+    placement.config = &*config;
+    return std::nullopt;
+}
+
+// The trace: a line of a kilobyte or more every update, so it is written in large pieces
+// (the buffer is given before the file is opened, as the stream requires).
+class TraceOutput {
+public:
+    // Null without --trace; an error message when the file cannot be written.
+    std::string open(const std::optional<std::string>& file) {
+        if (!file) return {};
+        if (*file == "-") {
+            stream_ = &std::cout;
+            return {};
+        }
+        buffer_ = std::make_unique<char[]>(buffer_bytes);
+        file_.rdbuf()->pubsetbuf(buffer_.get(), static_cast<std::streamsize>(buffer_bytes));
+        file_.open(*file, std::ios::binary | std::ios::trunc);
+        if (!file_) return "cannot write the trace " + *file;
+        stream_ = &file_;
+        return {};
+    }
+    std::ostream* stream() const { return stream_; }
+    void close() {
+        if (file_.is_open()) file_.close();
+    }
+
+private:
+    static constexpr std::size_t buffer_bytes = std::size_t{1} << 20;
+    std::unique_ptr<char[]> buffer_;  // before the stream: it outlives the stream's last flush
+    std::ofstream file_;
+    std::ostream* stream_ = nullptr;
+};
+
+// After a run: the open windows as pictures, when --snapshot asks for them.
+bool write_snapshots(const Args& args, Snapshots& snapshots) {
+    if (!args.snapshot) return true;
+    std::string why;
+    const std::vector<std::string> files = snapshots.write_open_windows(*args.snapshot, &why);
+    for (const std::string& f : files) std::cout << "snapshot " << f << '\n';
+    if (!why.empty()) std::cerr << "panelhost: snapshot: " << why << '\n';
+    return why.empty();
+}
+
+int run_script_file(Panel& panel, const Args& args, const ScenarioOptions& options, Snapshots& snapshots,
+                    TraceOutput& trace) {
+    if (const std::string why = unreadable_reason(*args.script); !why.empty())
+        return error("cannot read the script " + *args.script + ": " + why);
+    std::ifstream in(*args.script, std::ios::binary);
+    if (!in) return error("cannot read the script " + *args.script + ": " + std::strerror(errno));
+    std::ostringstream text;
+    text << in.rdbuf();
+    const ScenarioStatus status = run_scenario(text.str(), *args.script, panel, options);
+    const bool written = status == ScenarioStatus::script_error || write_snapshots(args, snapshots);
+    std::cout.flush();
+    trace.close();
+    return written ? static_cast<int>(status) : status_usage;
+}
+
+// --frames N, or the demonstration run: the updates, then the summary.
+int run_updates(Panel& panel, const Placement& placement, const std::string& panel_path, const Args& args,
+                const ScenarioOptions& options, Snapshots& snapshots) {
+    const int updates = args.frames ? *args.frames : demo_updates;
+    const ScenarioStatus status = run_scenario("frames " + std::to_string(updates), "panelhost", panel, options);
+    if (status != ScenarioStatus::passed) return static_cast<int>(status);
+    print_summary(panel, placement, panel_path, updates, args.watch);
+    return write_snapshots(args, snapshots) ? status_ok : status_usage;
+}
+
 int run(int argc, char** argv) {
     Args args;
     if (const std::string e = parse_args(argc, argv, args); !e.empty()) return usage_error(e);
@@ -575,22 +732,8 @@ int run(int argc, char** argv) {
     }
 
     const fs::path dir = executable_dir(argc > 0 ? argv[0] : nullptr);
-    std::string module_path;
-    if (args.module) {
-        module_path = *args.module;
-    } else {
-        module_path = (dir / "kt7mpnl1-probe.gau").string();
-        if (!exists(module_path)) module_path = (dir / "kt7mpnl1.gau").string();
-    }
-
-    // The module reads its sound device from the environment when the bank loads.
-    if (args.audio) {
-        if (const std::string problem = recording_problem(*args.audio); !problem.empty()) return error(problem);
-        set_audio(*args.audio);
-    } else if (args.script) {
-        const char* env = std::getenv("KT7M_AUDIO");
-        if (!env || !*env) set_audio("record");
-    }
+    const std::string module_path = module_path_of(args, dir);
+    if (const std::string problem = choose_audio(args); !problem.empty()) return error(problem);
 
     HostModel host;
     bind_services(&host);
@@ -599,50 +742,20 @@ int run(int argc, char** argv) {
     if (!module) return error(load_error);
     for (const std::string& d : module->duplicate_state_names())
         std::cerr << "panelhost: warning: " << module->path() << ": state variable declared twice: " << d << '\n';
-
-    if (args.list == "gauges") {
-        list_gauges(*module);
-        return status_ok;
-    }
-    if (args.list == "state") return list_state(*module);
-    if (args.list == "bitmaps") return list_bitmaps(module_path);
+    if (const auto listed = list_from_module(args, *module, module_path)) return *listed;
 
     const bool interactive =
         args.interactive || (!args.script && !args.frames && !args.trace && stdin_is_terminal());
 
-    // Placement.
     Panel panel(*module, host);
     const std::string panel_path = args.panel ? *args.panel : (dir / "aircraft" / "panel" / "panel.cfg").string();
     std::optional<PanelConfig> config;
     Placement placement;
-    placement.module_names = {"kt7mpnl1"};
-    const std::string stem = fs::path(module_path).stem().string();
-    if (!same_module(stem, "kt7mpnl1")) placement.module_names.push_back(stem);
-    if (args.panel || exists(panel_path)) {
-        std::string config_error;
-        config = load_panel_config(panel_path, &config_error);
-        if (!config) return error(config_error.empty() ? "cannot read " + panel_path : config_error);
-        print_problems(panel_path, config->errors, "warning");
-        bool placement_failed = false;
-        for (const std::string& name : placement.module_names) {
-            std::vector<PanelConfigError> errors;
-            {
-                const QuietStderr quiet(interactive);
-                errors = panel.place_all(*config, name);
-            }
-            print_problems(panel_path, errors, args.script ? "error" : "warning");
-            placement_failed = placement_failed || !errors.empty();
-        }
-        if (placement_failed && args.script) return status_usage;
-        if (panel.instances().empty())
-            return error(panel_path + " places no gauge of the module " + module_path +
-                         (config->errors.empty() ? "" : " (see the warnings above)"));
-        placement.config = &*config;
-    } else {
-        std::cerr << "panelhost: note: no " << panel_path << "; every gauge of the module is placed once\n";
-        const QuietStderr quiet(interactive);
-        for (kt7m::GaugeRecord* r : module->gauges()) panel.place(ModuleFile::own_name(*r));
-    }
+    // Quiet but for scripts: the console's greeting and the summary would be buried under
+    // the noise, and no sound is the documented outcome (the summary names the device in
+    // use); a script keeps every line a library writes, for whoever debugs it.
+    const bool quiet = !args.script;
+    if (const auto stop = place_gauges(panel, args, quiet, module_path, panel_path, config, placement)) return *stop;
     host.set_passive(args.passive);
 
     // The pictures, for snapshots. A module without them draws dark boxes; a damaged
@@ -658,59 +771,15 @@ int run(int argc, char** argv) {
 
     if (interactive || args.serve) return run_live(panel, placement, args, interactive, module_path, snapshots);
 
-    // The trace: a line of a kilobyte or more every update, so it is written in large
-    // pieces (the buffer is given before the file is opened, as the stream requires).
-    constexpr std::size_t trace_buffer_bytes = std::size_t{1} << 20;
-    std::unique_ptr<char[]> trace_buffer;  // before the stream: it outlives the stream's last flush
-    std::ofstream trace_file;
-    std::ostream* trace = nullptr;
-    if (args.trace) {
-        if (*args.trace == "-") {
-            trace = &std::cout;
-        } else {
-            trace_buffer = std::make_unique<char[]>(trace_buffer_bytes);
-            trace_file.rdbuf()->pubsetbuf(trace_buffer.get(), static_cast<std::streamsize>(trace_buffer_bytes));
-            trace_file.open(*args.trace, std::ios::binary | std::ios::trunc);
-            if (!trace_file) return error("cannot write the trace " + *args.trace);
-            trace = &trace_file;
-        }
-    }
-
+    TraceOutput trace;
+    if (const std::string problem = trace.open(args.trace); !problem.empty()) return error(problem);
     ScenarioOptions options;
     options.watch = args.watch;
-    options.trace = trace;
+    options.trace = trace.stream();
     options.out = &std::cout;
     options.snapshots = &snapshots;
-    // After a run: the open windows as pictures.
-    const auto write_snapshots = [&]() -> bool {
-        if (!args.snapshot) return true;
-        std::string why;
-        const std::vector<std::string> files = snapshots.write_open_windows(*args.snapshot, &why);
-        for (const std::string& f : files) std::cout << "snapshot " << f << '\n';
-        if (!why.empty()) std::cerr << "panelhost: snapshot: " << why << '\n';
-        return why.empty();
-    };
-
-    if (args.script) {
-        if (const std::string why = unreadable_reason(*args.script); !why.empty())
-            return error("cannot read the script " + *args.script + ": " + why);
-        std::ifstream in(*args.script, std::ios::binary);
-        if (!in) return error("cannot read the script " + *args.script + ": " + std::strerror(errno));
-        std::ostringstream text;
-        text << in.rdbuf();
-        const ScenarioStatus status = run_scenario(text.str(), *args.script, panel, options);
-        const bool written = status == ScenarioStatus::script_error || write_snapshots();
-        std::cout.flush();
-        if (trace_file.is_open()) trace_file.close();
-        return written ? static_cast<int>(status) : status_usage;
-    }
-
-    const int updates = args.frames ? *args.frames : demo_updates;
-    const ScenarioStatus status =
-        run_scenario("frames " + std::to_string(updates), "panelhost", panel, options);
-    if (status != ScenarioStatus::passed) return static_cast<int>(status);
-    print_summary(panel, placement, panel_path, updates, args.watch);
-    return write_snapshots() ? status_ok : status_usage;
+    if (args.script) return run_script_file(panel, args, options, snapshots, trace);
+    return run_updates(panel, placement, panel_path, args, options, snapshots);
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 #define getpid _getpid
 #else
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -18,6 +21,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "host_fixture.h"
 
@@ -194,6 +198,75 @@ TEST(ModuleFileTest, StaleCopiesOfEndedHostsAreRemoved) {
     EXPECT_FALSE(fs::exists(stale));
     EXPECT_TRUE(fs::exists(live));
     fs::remove_all(live);
+}
+#endif
+
+#if !defined(_WIN32)
+// A host killed between copying the module and loading it leaves the copy's folder; the
+// next open removes such folders, and nothing else: not a live host's, not a fresh one,
+// not another user's, not a link or what a link inside points to.
+TEST(ModuleFileTest, StaleCopiesOfKilledHostsAreRemovedSafely) {
+    namespace fs = std::filesystem;
+    const fs::path base = fs::temp_directory_path() / ("kt7m-stale-test-" + std::to_string(getpid()));
+    fs::remove_all(base);
+    fs::create_directories(base);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);  // a process that is gone
+    const std::string gone = "kt7m-module-" + std::to_string(child) + "-";
+    const std::string live = "kt7m-module-" + std::to_string(getppid()) + "-";
+
+    const fs::path outside = base / "outside";
+    fs::create_directories(outside);
+    std::ofstream(outside / "keep.txt") << "not ours";
+    const auto folder = [&](const std::string& name, bool old) {
+        const fs::path d = base / name;
+        fs::create_directories(d);
+        std::ofstream(d / "kt7mpnl1.gau") << "left behind";
+        if (old) {
+            const timespec two_minutes_ago[2] = {{time(nullptr) - 120, 0}, {time(nullptr) - 120, 0}};
+            utimensat(AT_FDCWD, d.c_str(), two_minutes_ago, AT_SYMLINK_NOFOLLOW);
+        }
+        return d;
+    };
+    const fs::path stale = base / (gone + "aaaaaa");
+    fs::create_directories(stale);
+    fs::create_symlink(outside / "keep.txt", stale / "link");  // removed, never followed
+    folder(gone + "aaaaaa", true);
+    const fs::path fresh = folder(gone + "bbbbbb", false);
+    const fs::path running = folder(live + "cccccc", true);
+    const fs::path old_style = folder("kt7m-module-Xy12Ab", true);  // no process to ask about
+    const fs::path link = base / (gone + "dddddd");
+    fs::create_directory_symlink(outside, link);
+    const timespec old_times[2] = {{time(nullptr) - 120, 0}, {time(nullptr) - 120, 0}};
+    utimensat(AT_FDCWD, link.c_str(), old_times, AT_SYMLINK_NOFOLLOW);
+    std::optional<fs::path> foreign;
+    if (geteuid() == 0) {  // only root can give a folder to another user
+        foreign = folder(gone + "eeeeee", true);
+        ASSERT_EQ(chown(foreign->c_str(), 12345, 12345), 0);
+    }
+
+    const char* saved = std::getenv("TMPDIR");
+    const std::string saved_value = saved ? saved : "";
+    setenv("TMPDIR", base.c_str(), 1);
+    std::string error;
+    auto m = ModuleFile::open(KT7M_TEST_MODULE_PATH, service_table(), &error);
+    if (saved) setenv("TMPDIR", saved_value.c_str(), 1);
+    else unsetenv("TMPDIR");
+    ASSERT_NE(m, nullptr) << error;
+
+    EXPECT_FALSE(fs::exists(fs::symlink_status(stale)));
+    EXPECT_TRUE(fs::exists(fresh));
+    EXPECT_TRUE(fs::exists(running));
+    EXPECT_TRUE(fs::exists(old_style));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(fs::exists(outside / "keep.txt"));
+    if (foreign) {
+        EXPECT_TRUE(fs::exists(*foreign / "kt7mpnl1.gau"));
+    }
+    m.reset();
+    fs::remove_all(base);
 }
 #endif
 

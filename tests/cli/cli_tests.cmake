@@ -31,3 +31,22 @@ kt7m_cli_test(script-missing 2 "cannot read the script ${CLI_DIR}/missing.scn: "
 kt7m_cli_test(script-directory 2 "cannot read the script ${CLI_DIR}: it is a directory" --script ${CLI_DIR})
 kt7m_cli_test(record-unwritable 2 "cannot write the recording ${CLI_SCRATCH}/no/such/dir/out.wav"
   --frames 1 --audio record:${CLI_SCRATCH}/no/such/dir/out.wav)
+
+# The summary with the real sound device: on a machine without a sound card, ALSA's lines
+# about it stay hidden (the summary says which device is in use).
+if(NOT WIN32)
+  add_test(NAME cli/summary-without-sound-card-noise
+    COMMAND ${CMAKE_COMMAND}
+      -DPANELHOST=$<TARGET_FILE:panelhost>
+      "-DARGS=--module^$<TARGET_FILE:kt7mpnl1_probe>^--audio^sdl^--frames^1"
+      -DSTATUS=0
+      "-DEXPECT=sound    |ran      1 updates"
+      "-DABSENT=ALSA lib"
+      -P ${CMAKE_CURRENT_SOURCE_DIR}/run_cli.cmake)
+endif()
+
+# Killed while it runs, panelhost leaves no module copy behind: the copy goes once loaded.
+if(NOT WIN32)
+  add_test(NAME cli/killed-leaves-no-copy
+    COMMAND bash ${CLI_DIR}/killed_run.sh $<TARGET_FILE:panelhost> $<TARGET_FILE:kt7mpnl1_probe>)
+endif()
