@@ -53,6 +53,9 @@ using namespace ::kt7m::guidance;
     X(u8, hsi_bug_digits_shown, 0)
 KT7M_STATE(hsi_kt7m, HSI_STATE)
 
+// The updates of the first HSI: both HSIs draw the COURSE drums, which roll once per update.
+u32 hsi_updates = 0;
+
 constexpr word localizer_bit = 0x80;
 constexpr word glideslope_bit = 0x40;
 constexpr int bug_digits_ticks = 30;
@@ -85,6 +88,10 @@ constexpr ElementSpec knob(word bitmap, std::int32_t x, ElementCallback angle) {
     return needle(bitmap, x, 246).pivot(25, 24).value(angle);
 }
 
+template <double& Position, const auto& Target, int Positions>
+constexpr ElementCallback course_drum =
+    drum::rolling_once_per_update<Position, Target, Positions, drum::Wrap::onto_zero, hsi_updates>;
+
 constexpr auto chain = make_chain(
     background(0x4000),
     sprite(0x4010, 66, 52).value(element_value<card_rotation>, 2).scale(2, 1.0).texture_scale(1.0f, 1.0f),
@@ -103,11 +110,11 @@ constexpr auto chain = make_chain(
     needle(0x4110, pivot_x, pivot_y).pivot(13, 116).value(needle_value<hsi_bug_pointer>),
     icon(0x4120, 159, 141),
     drum_strip(strip, 0, 93, 26, drum::ten,
-               drum::rolling_onto_zero<course_units_drum, course_units_value, drum::ten>),
+               course_drum<course_units_drum, course_units_value, drum::ten>),
     drum_strip(strip, 0, 75, 26, drum::ten,
-               drum::rolling_onto_zero<course_tens_drum, course_tens_digit, drum::ten>),
+               course_drum<course_tens_drum, course_tens_digit, drum::ten>),
     drum_strip(hundreds_strip, 0, 57, 26, drum::four,
-               drum::rolling_onto_zero<course_hundreds_drum, course_hundreds_digit, drum::four>),
+               course_drum<course_hundreds_drum, course_hundreds_digit, drum::four>),
     icon(0x4900, 231, 24).hidden(),
     drum_strip(strip, 0, 269, 26, drum::ten, dme_units_shown).hidden(),
     drum_strip(strip, 0, 251, 26, drum::ten, dme_tens_shown).hidden(),
@@ -291,6 +298,7 @@ void run_bug_digits_timer(i32 now) {
 }
 
 void update(const Gauge& g) {
+    ++hsi_updates;
     const bool power = hsi_powered();
     const bool radio1 = on(radio_bus_1_powered);
     const double heading = host::read(hostvar::heading);
