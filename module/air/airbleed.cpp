@@ -217,7 +217,7 @@ void run_engine_valves(const Inputs& in) {
     } else if (in.on_ground) {
         S.start_vent = 1;
     } else {
-        S.start_vent = start_engine_selector != 0 ? 1 : 0;
+        S.start_vent = start_engine_selector != start_selector::centre ? 1 : 0;
     }
 }
 

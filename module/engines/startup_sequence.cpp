@@ -8,6 +8,7 @@
 
 #include "engines/engine_controls.h"
 #include "framework/aircraft_state.h"
+#include "framework/guarded_switch.h"
 #include "framework/host_services.h"
 #include "framework/host_variables.h"
 #include "panels/window_toggle.h"
@@ -49,20 +50,20 @@ void open_cockpit_windows() {
 // Everything off, as the aircraft stands after a night on the apron.
 void write_cold_configuration() {
     lh_hp_fuel_cock = rh_hp_fuel_cock = 0;
-    lh_aux2_pump_switch = lh_aux1_pump_switch = lh_main2_pump_switch = lh_main1_pump_switch = 0;
-    rh_aux2_pump_switch = rh_aux1_pump_switch = rh_main2_pump_switch = rh_main1_pump_switch = 0;
-    norm_alt_switch = 1;
-    ac_ground_power_switch = 0;
+    lh_aux2_pump_switch = lh_aux1_pump_switch = lh_main2_pump_switch = lh_main1_pump_switch = fuel::pump_off;
+    rh_aux2_pump_switch = rh_aux1_pump_switch = rh_main2_pump_switch = rh_main1_pump_switch = fuel::pump_off;
+    norm_alt_switch = norm_alt::norm;
+    ac_ground_power_switch = ac_ground_power::off;
     lh_dc_gen_guard = rh_dc_gen_guard = 0;
     lh_dc_gen_switch = rh_dc_gen_switch = 1;
-    standby_conv_switch = 0;
-    conv1_switch = conv2_switch = 0;
-    dc_source_switch = 0;
+    standby_conv_switch = converter::centre;
+    conv1_switch = conv2_switch = converter::centre;
+    dc_source_switch = dc_source::off;
     tadg_switch = 0;
-    lh_aux_valve_switch = lh_main_valve_switch = rh_aux_valve_switch = rh_main_valve_switch = 1;
-    green_left_shutoff_switch = green_right_shutoff_switch = 2;
-    blue_left_shutoff_switch = blue_right_shutoff_switch = 2;
-    yellow_selector = 0;
+    lh_aux_valve_switch = lh_main_valve_switch = rh_aux_valve_switch = rh_main_valve_switch = fuel::open;
+    green_left_shutoff_switch = green_right_shutoff_switch = guarded_code::closed;
+    blue_left_shutoff_switch = blue_right_shutoff_switch = guarded_code::closed;
+    yellow_selector = yellow_gate::centre;
     lh_bleed_switch = rh_bleed_switch = 0;
     pitot_heat_switch_1 = pitot_heat_switch_2 = pitot_heat_switch_3 = 0;
     radio_altimeter_on = 0;
