@@ -38,14 +38,36 @@ struct Side {
     TokenRecord& n2;
 };
 
-constinit Side left{lh_bleed_switch,     lh_bleed_valve_position, lh_bleed_valve_open, lh_n2_above_60,
-                    lh_switching_valve_open, lh_start_vent_open,  lh_bleed_manifold_pressure,
-                    lh_duct_temperature, lh_relief_light,         lh_heat_exch_light,  lh_hp_fuel_cock,
-                    starter_1_engaged,   hostvar::eng1_n2};
-constinit Side right{rh_bleed_switch,     rh_bleed_valve_position, rh_bleed_valve_open, rh_n2_above_60,
-                     rh_switching_valve_open, rh_start_vent_open,  rh_bleed_manifold_pressure,
-                     rh_duct_temperature, rh_relief_light,         rh_heat_exch_light,  rh_hp_fuel_cock,
-                     starter_2_engaged,   hostvar::eng2_n2};
+constinit Side left{
+    .bleed_switch = lh_bleed_switch,
+    .valve_position = lh_bleed_valve_position,
+    .bleed_open = lh_bleed_valve_open,
+    .n2_above_60 = lh_n2_above_60,
+    .switching_open = lh_switching_valve_open,
+    .start_vent = lh_start_vent_open,
+    .manifold = lh_bleed_manifold_pressure,
+    .duct = lh_duct_temperature,
+    .relief_light = lh_relief_light,
+    .heat_exch_light = lh_heat_exch_light,
+    .hp_fuel_cock = lh_hp_fuel_cock,
+    .starter_engaged = starter_1_engaged,
+    .n2 = hostvar::eng1_n2,
+};
+constinit Side right{
+    .bleed_switch = rh_bleed_switch,
+    .valve_position = rh_bleed_valve_position,
+    .bleed_open = rh_bleed_valve_open,
+    .n2_above_60 = rh_n2_above_60,
+    .switching_open = rh_switching_valve_open,
+    .start_vent = rh_start_vent_open,
+    .manifold = rh_bleed_manifold_pressure,
+    .duct = rh_duct_temperature,
+    .relief_light = rh_relief_light,
+    .heat_exch_light = rh_heat_exch_light,
+    .hp_fuel_cock = rh_hp_fuel_cock,
+    .starter_engaged = starter_2_engaged,
+    .n2 = hostvar::eng2_n2,
+};
 
 // Chain positions.
 constexpr int relief_pos = 1, heat_exch_pos = 2, switch_open_pos = 3, switch_closed_pos = 4;

@@ -106,12 +106,24 @@ struct StartCycle {
     word starter_key;
 };
 
-constexpr StartCycle eng1_cycle{&eng1_start_request, &eng1_start_timer_armed, &eng1_start_deadline,
-                                &starter_1_engaged,  &eng1_fuel_selector,     &hostvar::eng1_n2,
-                                key::engine1_starter};
-constexpr StartCycle eng2_cycle{&eng2_start_request, &eng2_start_timer_armed, &eng2_start_deadline,
-                                &starter_2_engaged,  &eng2_fuel_selector,     &hostvar::eng2_n2,
-                                key::engine2_starter};
+constexpr StartCycle eng1_cycle{
+    .request = &eng1_start_request,
+    .armed = &eng1_start_timer_armed,
+    .deadline = &eng1_start_deadline,
+    .engaged = &starter_1_engaged,
+    .fuel_selector = &eng1_fuel_selector,
+    .n2 = &hostvar::eng1_n2,
+    .starter_key = key::engine1_starter,
+};
+constexpr StartCycle eng2_cycle{
+    .request = &eng2_start_request,
+    .armed = &eng2_start_timer_armed,
+    .deadline = &eng2_start_deadline,
+    .engaged = &starter_2_engaged,
+    .fuel_selector = &eng2_fuel_selector,
+    .n2 = &hostvar::eng2_n2,
+    .starter_key = key::engine2_starter,
+};
 
 void end_cycle(const StartCycle& c) {
     *c.request = 0;
