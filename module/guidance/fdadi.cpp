@@ -480,36 +480,47 @@ Inputs read_inputs() {
     };
 }
 
-// The pitch commands: the go-around attitude or the trimmed one, and the glide's.
+// Pitch commands, in command units: 4 a degree off the wanted attitude (the go-around's
+// 10 degrees or the trim's), and one per 50 ft/min off the glide's vertical speed.
+constexpr double pitch_units_per_degree = 4.0;
+constexpr double go_around_attitude = 10.0;  // degrees; the host's pitch is negative nose up
+constexpr double glide_fpm_per_unit = 50.0;
+
 void pitch_commands(const Inputs& in) {
     if (std::isfinite(in.pitch))
-        take_reading(fd_pitch_command, on(fd_go_around) ? -4.0 * (10.0 + in.pitch)
-                                                        : -4.0 * (finite_or(fd_pitch_trim, 0.0) + in.pitch));
-    if (std::isfinite(in.vs)) take_reading(fd_glide_pitch_command, -((fd_glide_vs_command - fpm(in.vs)) / 50));
+        take_reading(fd_pitch_command,
+                     on(fd_go_around) ? -pitch_units_per_degree * (go_around_attitude + in.pitch)
+                                      : -pitch_units_per_degree * (finite_or(fd_pitch_trim, 0.0) + in.pitch));
+    if (std::isfinite(in.vs))
+        take_reading(fd_glide_pitch_command, -((fd_glide_vs_command - fpm(in.vs)) / glide_fpm_per_unit));
 }
 
-// The roll command toward the heading bug: the error itself within 3 degrees, a step of
-// bank beyond.
+// Heading errors, degrees: within the dead band an error is none; within the direct band
+// the roll command is the error itself, beyond it a step of bank.
+constexpr double heading_dead_band = 0.5, heading_direct_band = 3.0;
+constexpr double vor_dead_band = 0.2, vor_direct_band = 5.0;
+
+// The roll command toward the heading bug.
 void heading_roll_command(const Inputs& in) {
-    heading_difference(fd_heading_error, static_cast<double>(hsi_heading_bug), in.heading, 0.5);
+    heading_difference(fd_heading_error, static_cast<double>(hsi_heading_bug), in.heading, heading_dead_band);
     const double he = fd_heading_error;
     fd_heading_step = step_for(he, heading_steps);
-    fd_heading_roll_command = he >= -3.0 && he <= 3.0 ? he : fd_heading_step + in.bank_now;
+    fd_heading_roll_command =
+        he >= -heading_direct_band && he <= heading_direct_band ? he : fd_heading_step + in.bank_now;
 }
 
-// The roll command onto the VOR radial: the intercept heading, then the error toward it
-// (itself within 5 degrees, a step of bank beyond).
+// The roll command onto the VOR radial: the intercept heading, then the error toward it.
 void vor_roll_command(const Inputs& in) {
     vor_bands(in.dme);
     intercept_angle(in.cdi);
     vor_heading(in.cdi, in.course, in.heading);
 
-    heading_difference(fd_vor_heading_error, static_cast<double>(fd_vor_heading), in.heading, 0.2);
+    heading_difference(fd_vor_heading_error, static_cast<double>(fd_vor_heading), in.heading, vor_dead_band);
     const double ve = fd_vor_heading_error;
     fd_vor_step = step_for(ve, vor_steps);
     if (fd_vor_step != 0) fd_vor_correcting = 1;
     if (!(in.dme > 0.0)) fd_vor_correcting = 0;  // no distance, or none the host can give
-    fd_vor_roll_command = ve >= -5.0 && ve <= 5.0 ? ve : fd_vor_step + in.bank_now;
+    fd_vor_roll_command = ve >= -vor_direct_band && ve <= vor_direct_band ? ve : fd_vor_step + in.bank_now;
 }
 
 // The attitude failures raise both flags; the gyros topple without the TADG.
