@@ -198,7 +198,8 @@ template <const Side& S>
 void run_supply_valve(const Inputs& in) {
     if (!in.dc) return;
     if (S.bleed_switch == 1)
-        S.valve_position = rise_to<u8>(S.valve_position, bleed_air::valve_fully_open, supply_valve_step, supply_valve_step);
+        S.valve_position =
+            rise_to<u8>(S.valve_position, bleed_air::valve_fully_open, supply_valve_step, supply_valve_step);
     else
         S.valve_position = fall_by<u8>(S.valve_position, supply_valve_step);
 }

@@ -7,6 +7,8 @@
 namespace kt7m::gauges {
 namespace {
 
+namespace selector = ::kt7m::ac_ground_power;
+
 constexpr auto chain = make_chain(
     background(0x700),
     icon(0x430, 55, 30).hidden(),  // lever right: AC. GND. PWR.
@@ -14,15 +16,15 @@ constexpr auto chain = make_chain(
     icon(0x420, 40, 31).hidden()); // lever left: PLANE ALT.
 
 constinit auto mouse = mouse_areas(
-    area(78, 12, 39, 47, cursor::hand, click::left, on_click<set_position<ac_ground_power_switch, ac_ground_power::ground_power>>),
-    area(39, 12, 39, 47, cursor::hand, click::left, on_click<set_position<ac_ground_power_switch, ac_ground_power::off>>),
-    area(0, 12, 39, 47, cursor::hand, click::left, on_click<set_position<ac_ground_power_switch, ac_ground_power::plane_alt>>));
+    area(78, 12, 39, 47, cursor::hand, click::left, on_click<set_position<ac_ground_power_switch, selector::ground_power>>),
+    area(39, 12, 39, 47, cursor::hand, click::left, on_click<set_position<ac_ground_power_switch, selector::off>>),
+    area(0, 12, 39, 47, cursor::hand, click::left, on_click<set_position<ac_ground_power_switch, selector::plane_alt>>));
 
 void update(const Gauge& g) {
-    ac_ground_power_on = (ac_ground_power_switch == ac_ground_power::ground_power && ground_power_connected == 1) ? 1 : 0;
-    g.show(1, ac_ground_power_switch == ac_ground_power::ground_power);
-    g.show(2, ac_ground_power_switch == ac_ground_power::off);
-    g.show(3, ac_ground_power_switch == ac_ground_power::plane_alt);
+    ac_ground_power_on = (ac_ground_power_switch == selector::ground_power && ground_power_connected == 1) ? 1 : 0;
+    g.show(1, ac_ground_power_switch == selector::ground_power);
+    g.show(2, ac_ground_power_switch == selector::off);
+    g.show(3, ac_ground_power_switch == selector::plane_alt);
 }
 
 }  // namespace

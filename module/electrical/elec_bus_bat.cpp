@@ -250,7 +250,8 @@ void set_buses(bool airborne) {
     // PP.11 ESSENTIAL: from the battery bus the selector names, or from the TRs along the
     // left TR path.
     const bool tr_feed = ac_lines::left_tr_path_live();
-    const bool battery_side = norm_alt_switch == norm_alt::norm ? norm_battery_bus_powered == 1 : standby_battery_bus_powered == 1;
+    const bool battery_side =
+        norm_alt_switch == norm_alt::norm ? norm_battery_bus_powered == 1 : standby_battery_bus_powered == 1;
     essential_bus_powered = battery_side || tr_feed;
     dc_power_available = essential_bus_powered;
     if (essential_bus_powered == 1) dc_power_has_been_on = 1;
@@ -289,7 +290,8 @@ void synchronise_host_switches() {
     if ((standby_batteries_on == 1 || plane_battery_on == 1) && battery == 0.0)
         host::send_key_event(key::host_battery_master_toggle, 0);
     if (tadg_running == 1 && instruments == 0.0) host::send_key_event(key::host_instrument_power_toggle, 0);
-    if (dc_source_switch == dc_source::plane_battery && master == 0.0) host::send_key_event(key::host_electrical_master_toggle, 0);
+    if (dc_source_switch == dc_source::plane_battery && master == 0.0)
+        host::send_key_event(key::host_electrical_master_toggle, 0);
     if ((lh_dc_generator_on == 1 || lh_alternator_on == 1) && gen1 == 0.0)
         host::send_key_event(key::host_generator_1_toggle, 0);
     if ((rh_dc_generator_on == 1 || rh_alternator_on == 1) && gen2 == 0.0)
@@ -315,7 +317,8 @@ void update(const Gauge& g) {
     run_charge_model();
 
     norm_battery_ammeter = battery_current;
-    standby_battery_ammeter = standby_batteries_on == 1 || battery_commutator == commutator::start ? battery_current : 0;
+    standby_battery_ammeter =
+        standby_batteries_on == 1 || battery_commutator == commutator::start ? battery_current : 0;
 
     // An N2 the host cannot give counts as a stopped engine.
     const double eng1 = finite_or(host::read(hostvar::eng1_n2), 0.0);

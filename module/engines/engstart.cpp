@@ -81,9 +81,12 @@ template <u8& Switch, u8 Value>
 void set_ignition() { Switch = Value; }
 
 constinit auto mouse = mouse_areas(
-    area(77, 75, 20, 28, cursor::down, click::left, on_click<set_position<start_engine_selector, start_selector::engine_1>>),
-    area(97, 75, 20, 28, cursor::hand, click::left, on_click<set_position<start_engine_selector, start_selector::centre>>),
-    area(117, 75, 20, 28, cursor::up, click::left, on_click<set_position<start_engine_selector, start_selector::engine_2>>),
+    area(77, 75, 20, 28, cursor::down, click::left,
+         on_click<set_position<start_engine_selector, start_selector::engine_1>>),
+    area(97, 75, 20, 28, cursor::hand, click::left,
+         on_click<set_position<start_engine_selector, start_selector::centre>>),
+    area(117, 75, 20, 28, cursor::up, click::left,
+         on_click<set_position<start_engine_selector, start_selector::engine_2>>),
     area(21, 66, 28, 20, cursor::up, click::left, on_click<set_position<start_switch, 1>>),
     area(21, 46, 28, 20, cursor::down, click::left, on_click<set_position<start_switch, 0>>),
     area(154, 58, 42, 42, cursor::hand, click::left_repeat, on_click<start_button>),
@@ -165,7 +168,8 @@ void update(const Gauge& g) {
     spring_back(rh_ignition_switch);
 
     const double tick = host_value(hostvar::tick18);
-    const bool start_energy = dc_ground_power_on == 1 || (battery_commutator == commutator::start && battery_charge > 0);
+    const bool start_energy =
+        dc_ground_power_on == 1 || (battery_commutator == commutator::start && battery_charge > 0);
     run_start_cycle(eng1_cycle, start_energy, tick);
     run_start_cycle(eng2_cycle, start_energy, tick);
 

@@ -41,7 +41,6 @@ constexpr u8 done = 11;
 
 constexpr double flight_start_height = 100.0;  // metres
 constexpr word ground_init_value = 125;
-constexpr u8 easy = 2;
 
 void open_cockpit_windows() {
     for (word w : cockpit_windows) send(key_open(w));
@@ -72,7 +71,7 @@ void write_cold_configuration() {
 void apply_configuration(u8 count) {
     const double height = host_value(hostvar::radio_altitude);
     const bool in_flight = height > flight_start_height;
-    if (in_flight || start_configuration == easy) {
+    if (in_flight || start_configuration == start_choice::easy) {
         if (count < last_applying) {
             open_cockpit_windows();
             send(key_open(window::failures));
@@ -97,7 +96,7 @@ void apply_configuration(u8 count) {
 void run_startup_sequence() {
     if (startup_frame_count == waiting) {
         open_cockpit_windows();
-        if (start_configuration == 0)
+        if (start_configuration == start_choice::none)
             send(key_open(window::start_configuration));
         else
             startup_frame_count = first_applying;

@@ -11,6 +11,11 @@ KT7M_SHARED_STATE(KT7M_STATE_EXTERN)
 // The positions of the shared switches and selectors that more than one system reads or
 // sets, one namespace per variable.
 
+// start_configuration, the choice of the start-configuration window: none yet, COLD
+// START or EASY START.
+namespace start_choice {
+inline constexpr u8 none = 0, cold = 1, easy = 2;
+}
 // dc_source_switch, the DC master switch: OFF in the centre, DC GND POWER to the right,
 // PLANE BATT to the left.
 namespace dc_source {

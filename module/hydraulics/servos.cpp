@@ -25,6 +25,9 @@ namespace three_way {
 inline constexpr u8 centre = 0, upper = 1, lower = 2;
 }
 
+// The YELLOW SELECTOR gate positions.
+namespace gate = ::kt7m::yellow_gate;
+
 // Yellow pump states.
 namespace pump {
 inline constexpr u8 off = 0, running = 1, waiting = 3;
@@ -80,11 +83,11 @@ constinit auto mouse = mouse_areas(
     area(309, 37, 77, 125, hand, left, on_click<three_way_click<servo_feel_selector, three_way::upper>>),
     area(309, 168, 77, 125, hand, left, on_click<three_way_click<servo_feel_selector, three_way::centre>>),
     area(309, 301, 77, 125, hand, left, on_click<three_way_click<servo_feel_selector, three_way::lower>>),
-    area(131, 37, 77, 125, hand, left, on_click<gate_click<yellow_gate::upper_off, yellow_gate::upper_off, yellow_gate::upper_on>>),
-    area(208, 37, 77, 125, hand, left, on_click<gate_click<yellow_gate::upper_on, yellow_gate::centre, yellow_gate::upper_off>>),
-    area(208, 168, 77, 125, hand, left, on_click<gate_click<yellow_gate::upper_off, yellow_gate::lower_off, yellow_gate::centre>>),
-    area(208, 301, 77, 125, hand, left, on_click<gate_click<yellow_gate::centre, yellow_gate::lower_on, yellow_gate::lower_off>>),
-    area(131, 301, 77, 125, hand, left, on_click<gate_click<yellow_gate::lower_off, yellow_gate::lower_off, yellow_gate::lower_on>>),
+    area(131, 37, 77, 125, hand, left, on_click<gate_click<gate::upper_off, gate::upper_off, gate::upper_on>>),
+    area(208, 37, 77, 125, hand, left, on_click<gate_click<gate::upper_on, gate::centre, gate::upper_off>>),
+    area(208, 168, 77, 125, hand, left, on_click<gate_click<gate::upper_off, gate::lower_off, gate::centre>>),
+    area(208, 301, 77, 125, hand, left, on_click<gate_click<gate::centre, gate::lower_on, gate::lower_off>>),
+    area(131, 301, 77, 125, hand, left, on_click<gate_click<gate::lower_off, gate::lower_off, gate::lower_on>>),
     area(47, 0, 88, 34, hand, left, on_click<toggle_test_button<servo_green_fail_test>>),
     area(156, 0, 88, 34, hand, left, on_click<toggle_test_button<servo_blue_low_pr_test>>),
     area(27, 488, 88, 41, hand, left, on_click<toggle_test_button<servo_blue_fail_test>>),
@@ -114,8 +117,8 @@ bool low_pressure_light(u8& flag, u8 test_latch, u16 pressure, bool dc) {
 }
 
 void update(const Gauge& g) {
-    run_yellow_pump(yellow_pump2_state, yellow_gate::upper_on);
-    run_yellow_pump(yellow_pump1_state, yellow_gate::lower_on);
+    run_yellow_pump(yellow_pump2_state, gate::upper_on);
+    run_yellow_pump(yellow_pump1_state, gate::lower_on);
 
     const bool dc = dc_power_available == 1;
     g.show(pos::green_fail, dc && test_pressed(servo_green_fail_test));
