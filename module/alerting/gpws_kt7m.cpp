@@ -101,7 +101,7 @@ double read(TokenRecord& var) { return finite_or(host::read(var), 0.0); }
 
 Inputs read_inputs() {
     return Inputs{
-        read(hostvar::radio_altitude) * 3.281,
+        read(hostvar::radio_altitude) * host_units::feet_per_metre,
         finite_or(vertical_speed_fpm, 0.0),
         read(hostvar::indicated_airspeed),
         read(hostvar::flaps_angle),

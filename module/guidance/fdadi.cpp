@@ -16,6 +16,7 @@
 #include "framework/needle_motion.h"
 #include "framework/numeric.h"
 #include "guidance/attitude_display.h"
+#include "guidance/autopilot.h"
 #include "guidance/flags.h"
 #include "guidance/flight_director.h"
 
@@ -121,8 +122,6 @@ constinit auto mouse = mouse_areas(help(0xAB0D));
 constinit auto mini_mouse = mouse_areas(help(0xAB0D));
 
 // ---- The FD computer -------------------------------------------------------------------
-
-double fpm(double vs) { return vs / 256 * 3.281 * 60; }
 
 // The way from heading `h` to target `t`, -180 to 180, 0 within `band`. A heading off the
 // compass leaves the result as it was.
@@ -444,9 +443,6 @@ void show_flags(const Gauge& g) {
     g.show(gyro_flag, on(gyro_flag_shown));
 }
 
-// APP becomes go-around with either throttle lever at three quarters of its travel.
-constexpr double go_around_lever = 0.75;
-
 struct Inputs {
     double vs;  // vertical speed as the host gives it
     double heading;
@@ -492,7 +488,8 @@ void pitch_commands(const Inputs& in) {
                      on(fd_go_around) ? -pitch_units_per_degree * (go_around_attitude + in.pitch)
                                       : -pitch_units_per_degree * (finite_or(fd_pitch_trim, 0.0) + in.pitch));
     if (std::isfinite(in.vs))
-        take_reading(fd_glide_pitch_command, -((fd_glide_vs_command - fpm(in.vs)) / glide_fpm_per_unit));
+        take_reading(fd_glide_pitch_command,
+                     -((fd_glide_vs_command - host_units::feet_per_minute(in.vs)) / glide_fpm_per_unit));
 }
 
 // Heading errors, degrees: within the dead band an error is none; within the direct band
