@@ -189,8 +189,10 @@ struct Inputs {
 
 template <const Side& S>
 Inputs read_inputs() {
-    return Inputs{dc_power_available == 1, finite_or(host::read(S.n2), 0.0), host::read(hostvar::on_ground) == 1.0,
-                  host::read(hostvar::outside_air_temperature)};
+    return Inputs{.dc = dc_power_available == 1,
+                  .n2 = finite_or(host::read(S.n2), 0.0),
+                  .on_ground = host::read(hostvar::on_ground) == 1.0,
+                  .outside = host::read(hostvar::outside_air_temperature)};
 }
 
 // The AIR COND VALVE switch drives the supply valve; without DC power it stops where it is.

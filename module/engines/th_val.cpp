@@ -100,8 +100,9 @@ struct Inputs {
 };
 
 Inputs read_inputs() {
-    return Inputs{host_value(hostvar::tick18), host_value(hostvar::throttle_lever_1),
-                  host_value(hostvar::throttle_lever_2)};
+    return Inputs{.tick = host_value(hostvar::tick18),
+                  .lever_1 = host_value(hostvar::throttle_lever_1),
+                  .lever_2 = host_value(hostvar::throttle_lever_2)};
 }
 
 // The digits of both levers. With engine 1's fire warning its digits follow lever 2; once

@@ -460,19 +460,20 @@ struct Inputs {
 Inputs read_inputs() {
     const double bank = host::read(hostvar::bank_attitude);
     return Inputs{
-        host::read(hostvar::vertical_speed),
-        host::read(hostvar::heading),
-        host::read(hostvar::nav1_obs_course),
-        host::read(hostvar::glideslope_needle),
-        bank,
-        host::read(hostvar::pitch_attitude),
-        host::read(hostvar::dme_distance),
-        finite_or(host::read(hostvar::nav1_cdi_needle), 0.0),
-        finite_or(bank, 0.0),
-        host::read(hostvar::radio_altitude),
-        host::read(hostvar::throttle_lever_1),
-        host::read(hostvar::throttle_lever_2),
-        host::read_word(hostvar::attitude_failure_a) == 1 || host::read_word(hostvar::attitude_failure_b) == 1,
+        .vs = host::read(hostvar::vertical_speed),
+        .heading = host::read(hostvar::heading),
+        .course = host::read(hostvar::nav1_obs_course),
+        .needle = host::read(hostvar::glideslope_needle),
+        .bank = bank,
+        .pitch = host::read(hostvar::pitch_attitude),
+        .dme = host::read(hostvar::dme_distance),
+        .cdi = finite_or(host::read(hostvar::nav1_cdi_needle), 0.0),
+        .bank_now = finite_or(bank, 0.0),
+        .radio_altitude = host::read(hostvar::radio_altitude),
+        .lever_1 = host::read(hostvar::throttle_lever_1),
+        .lever_2 = host::read(hostvar::throttle_lever_2),
+        .attitude_failed =
+            host::read_word(hostvar::attitude_failure_a) == 1 || host::read_word(hostvar::attitude_failure_b) == 1,
     };
 }
 

@@ -314,18 +314,18 @@ struct Inputs {
 
 Inputs read_inputs() {
     return Inputs{
-        hsi_powered(),
-        on(radio_bus_1_powered),
-        host::read(hostvar::heading),
-        host::read(hostvar::nav1_obs_course),
-        host::read_word(hostvar::nav1_to_from),
-        host::read_word(hostvar::nav1_station_flags),
-        host::read(hostvar::glideslope_received),
-        host::read(hostvar::dme_distance),
-        host::read(hostvar::nav1_cdi_needle),
-        host::read(hostvar::tick18),
-        host_flag_set(hostvar::electrical_failure),
-        host_flag_set(hostvar::hsi_failure),
+        .power = hsi_powered(),
+        .radio1 = on(radio_bus_1_powered),
+        .heading = host::read(hostvar::heading),
+        .course = host::read(hostvar::nav1_obs_course),
+        .to_from = host::read_word(hostvar::nav1_to_from),
+        .station = host::read_word(hostvar::nav1_station_flags),
+        .gs_received = host::read(hostvar::glideslope_received),
+        .dme = host::read(hostvar::dme_distance),
+        .cdi = host::read(hostvar::nav1_cdi_needle),
+        .tick = host::read(hostvar::tick18),
+        .electrical_failure = host_flag_set(hostvar::electrical_failure),
+        .hsi_failure = host_flag_set(hostvar::hsi_failure),
     };
 }
 
