@@ -23,14 +23,42 @@ struct EngineTokens {
 };
 
 constexpr EngineTokens engine_tokens[2] = {
-    {tok::eng1_n1, tok::eng1_n2, tok::eng1_egt, tok::eng1_oil_temperature, tok::eng1_oil_pressure,
-     tok::eng1_fuel_flow, tok::throttle_lever_1, tok::eng1_mixture, tok::eng1_failed, tok::eng1_reverser,
-     tok::eng1_fuel_tank_selector, tok::eng1_fuel_valve, key::engine1_starter, "Turbine_N1_1", "Turbine_N2_1",
-     "Turbine_EPR_1"},
-    {tok::eng2_n1, tok::eng2_n2, tok::eng2_egt, tok::eng2_oil_temperature, tok::eng2_oil_pressure,
-     tok::eng2_fuel_flow, tok::throttle_lever_2, tok::eng2_mixture, tok::eng2_failed, tok::eng2_reverser,
-     tok::eng2_fuel_tank_selector, tok::eng2_fuel_valve, key::engine2_starter, "Turbine_N1_2", "Turbine_N2_2",
-     "Turbine_EPR_2"},
+    {
+        .n1 = tok::eng1_n1,
+        .n2 = tok::eng1_n2,
+        .egt = tok::eng1_egt,
+        .oil_temp = tok::eng1_oil_temperature,
+        .oil_pressure = tok::eng1_oil_pressure,
+        .fuel_flow = tok::eng1_fuel_flow,
+        .lever = tok::throttle_lever_1,
+        .mixture = tok::eng1_mixture,
+        .failed = tok::eng1_failed,
+        .reverser = tok::eng1_reverser,
+        .tank_selector = tok::eng1_fuel_tank_selector,
+        .fuel_valve = tok::eng1_fuel_valve,
+        .starter = key::engine1_starter,
+        .named_n1 = "Turbine_N1_1",
+        .named_n2 = "Turbine_N2_1",
+        .named_epr = "Turbine_EPR_1",
+    },
+    {
+        .n1 = tok::eng2_n1,
+        .n2 = tok::eng2_n2,
+        .egt = tok::eng2_egt,
+        .oil_temp = tok::eng2_oil_temperature,
+        .oil_pressure = tok::eng2_oil_pressure,
+        .fuel_flow = tok::eng2_fuel_flow,
+        .lever = tok::throttle_lever_2,
+        .mixture = tok::eng2_mixture,
+        .failed = tok::eng2_failed,
+        .reverser = tok::eng2_reverser,
+        .tank_selector = tok::eng2_fuel_tank_selector,
+        .fuel_valve = tok::eng2_fuel_valve,
+        .starter = key::engine2_starter,
+        .named_n1 = "Turbine_N1_2",
+        .named_n2 = "Turbine_N2_2",
+        .named_epr = "Turbine_EPR_2",
+    },
 };
 
 // Rates, per second.
@@ -85,11 +113,11 @@ struct Tank {
 struct Wing {
     Tank a, b;
 };
-constexpr Wing left_wing{{tok::left_tank_a_level, tok::left_tank_a_capacity},
-                         {tok::left_tank_b_level, tok::left_tank_b_capacity}};
-constexpr Wing right_wing{{tok::right_tank_a_level, tok::right_tank_a_capacity},
-                          {tok::right_tank_b_level, tok::right_tank_b_capacity}};
-constexpr Tank centre_tank{tok::center_tank_level, tok::center_tank_capacity};
+constexpr Wing left_wing{.a = {.level = tok::left_tank_a_level, .capacity = tok::left_tank_a_capacity},
+                         .b = {.level = tok::left_tank_b_level, .capacity = tok::left_tank_b_capacity}};
+constexpr Wing right_wing{.a = {.level = tok::right_tank_a_level, .capacity = tok::right_tank_a_capacity},
+                          .b = {.level = tok::right_tank_b_level, .capacity = tok::right_tank_b_capacity}};
+constexpr Tank centre_tank{.level = tok::center_tank_level, .capacity = tok::center_tank_capacity};
 
 double capacity(const HostModel& host, const Tank& t) { return finite_or(host.get(t.capacity), 0.0); }
 bool holds_fuel(const HostModel& host, const Tank& t) {

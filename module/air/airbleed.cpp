@@ -38,21 +38,59 @@ struct Side {
     TokenRecord& n2;
 };
 
-constinit Side left{lh_bleed_switch,     lh_bleed_valve_position, lh_bleed_valve_open, lh_n2_above_60,
-                    lh_switching_valve_open, lh_start_vent_open,  lh_bleed_manifold_pressure,
-                    lh_duct_temperature, lh_relief_light,         lh_heat_exch_light,  lh_hp_fuel_cock,
-                    starter_1_engaged,   hostvar::eng1_n2};
-constinit Side right{rh_bleed_switch,     rh_bleed_valve_position, rh_bleed_valve_open, rh_n2_above_60,
-                     rh_switching_valve_open, rh_start_vent_open,  rh_bleed_manifold_pressure,
-                     rh_duct_temperature, rh_relief_light,         rh_heat_exch_light,  rh_hp_fuel_cock,
-                     starter_2_engaged,   hostvar::eng2_n2};
+constinit Side left{
+    .bleed_switch = lh_bleed_switch,
+    .valve_position = lh_bleed_valve_position,
+    .bleed_open = lh_bleed_valve_open,
+    .n2_above_60 = lh_n2_above_60,
+    .switching_open = lh_switching_valve_open,
+    .start_vent = lh_start_vent_open,
+    .manifold = lh_bleed_manifold_pressure,
+    .duct = lh_duct_temperature,
+    .relief_light = lh_relief_light,
+    .heat_exch_light = lh_heat_exch_light,
+    .hp_fuel_cock = lh_hp_fuel_cock,
+    .starter_engaged = starter_1_engaged,
+    .n2 = hostvar::eng1_n2,
+};
+constinit Side right{
+    .bleed_switch = rh_bleed_switch,
+    .valve_position = rh_bleed_valve_position,
+    .bleed_open = rh_bleed_valve_open,
+    .n2_above_60 = rh_n2_above_60,
+    .switching_open = rh_switching_valve_open,
+    .start_vent = rh_start_vent_open,
+    .manifold = rh_bleed_manifold_pressure,
+    .duct = rh_duct_temperature,
+    .relief_light = rh_relief_light,
+    .heat_exch_light = rh_heat_exch_light,
+    .hp_fuel_cock = rh_hp_fuel_cock,
+    .starter_engaged = starter_2_engaged,
+    .n2 = hostvar::eng2_n2,
+};
 
 // Chain positions.
 constexpr int relief_pos = 1, heat_exch_pos = 2, switch_open_pos = 3, switch_closed_pos = 4;
 constexpr int nacelle_pos = 5, switching_pos = 7, start_vent_pos = 9, aircond_pos = 11;
 
-// The duct heats while hot engine air flows through it: +0.25 degrees a frame up to 200.
-constexpr float duct_hot = 200.0f;
+// The air-conditioning supply valve travels 5 steps of 255 a frame, with DC power.
+constexpr u8 supply_valve_step = 5;
+// The manifold pressure builds by 5 a frame to 400 with the nacelle valve open, and
+// bleeds away as fast.
+constexpr u16 manifold_full = 400;
+constexpr u16 manifold_step = 5;
+// The duct heats while hot engine air flows through it: +0.25 degrees a frame, and from
+// 199 degrees straight to 200.
+constexpr f32 duct_hot = 200.0f;
+constexpr f32 duct_heating_step = 0.25f;
+constexpr f32 duct_hot_snap = 1.0f;
+// Otherwise it drifts 0.01 degree a frame toward the outside air, and takes it within 0.1.
+constexpr f32 duct_drift_step = 0.01f;
+constexpr f32 duct_settled = 0.1f;
+// N2 percentages: below 40 the nacelle valve closes and the start vent may open; from 60
+// the switching valve closes.
+constexpr double nacelle_valve_n2 = 40.0;
+constexpr double switching_valve_n2 = 60.0;
 
 template <const Side& S>
 double manifold_needle() {
@@ -142,24 +180,39 @@ void indicator(const Gauge& g, int closed_pos, bool open) {
     g.show(closed_pos + 1, open);
 }
 
-template <const Side& S>
-void update(const Gauge& g) {
-    const bool dc = dc_power_available == 1;
-    // A speed the host cannot give reads as a stopped engine.
-    const double n2 = finite_or(host::read(S.n2), 0.0);
+struct Inputs {
+    bool dc;
+    double n2;  // a speed the host cannot give reads as a stopped engine
+    bool on_ground;
+    double outside;  // outside air temperature
+};
 
-    // AIR COND VALVE and the supply valve's travel; without DC power it stops where it is.
+template <const Side& S>
+Inputs read_inputs() {
+    return Inputs{.dc = dc_power_available == 1,
+                  .n2 = finite_or(host::read(S.n2), 0.0),
+                  .on_ground = host::read(hostvar::on_ground) == 1.0,
+                  .outside = host::read(hostvar::outside_air_temperature)};
+}
+
+// The AIR COND VALVE switch drives the supply valve; without DC power it stops where it is.
+template <const Side& S>
+void run_supply_valve(const Inputs& in) {
+    if (!in.dc) return;
+    if (S.bleed_switch == 1)
+        S.valve_position =
+            rise_to<u8>(S.valve_position, bleed_air::valve_fully_open, supply_valve_step, supply_valve_step);
+    else
+        S.valve_position = fall_by<u8>(S.valve_position, supply_valve_step);
+}
+
+// The switch pictures, the valve indicators and the test lights, all dark without DC
+// power. The indicators show the engine's valves as the last frame left them.
+template <const Side& S>
+void show_panel(const Gauge& g, bool dc) {
     const bool switch_open = S.bleed_switch == 1;
     g.show(switch_open_pos, switch_open);
     g.show(switch_closed_pos, !switch_open);
-    if (dc) {
-        if (switch_open)
-            S.valve_position = S.valve_position < 250 ? static_cast<u8>(S.valve_position + 5) : bleed_air::valve_fully_open;
-        else
-            S.valve_position = S.valve_position < 6 ? 0 : static_cast<u8>(S.valve_position - 5);
-    }
-
-    // Indicators and test lights, all dark without DC power.
     if (dc) {
         indicator(g, nacelle_pos, S.bleed_open == 1);
         indicator(g, switching_pos, S.switching_open == 1);
@@ -170,46 +223,58 @@ void update(const Gauge& g) {
     }
     g.show(relief_pos, dc && S.relief_light == 1);
     g.show(heat_exch_pos, dc && S.heat_exch_light == 1);
+}
 
-    // The nacelle valve closes with the HP cock shut, the starter engaged or the engine
-    // below 40 percent; it opens only with DC power.
-    if (S.hp_fuel_cock != 1 || S.starter_engaged != 0 || n2 < 40.0)
+// The engine's valves: the nacelle valve closes with the HP cock shut, the starter engaged
+// or the engine below 40 percent, and opens only with DC power. The start vent is open
+// below 40 percent: on the ground, or in flight while a start is selected.
+template <const Side& S>
+void run_engine_valves(const Inputs& in) {
+    if (S.hp_fuel_cock != 1 || S.starter_engaged != 0 || in.n2 < nacelle_valve_n2)
         S.bleed_open = 0;
-    else if (dc)
+    else if (in.dc)
         S.bleed_open = 1;
 
-    S.n2_above_60 = n2 >= 60.0 ? 1 : 0;
+    S.n2_above_60 = in.n2 >= switching_valve_n2 ? 1 : 0;
 
-    // The start vent is open below 40 percent: on the ground, or in flight while a start
-    // is selected.
-    if (!dc || n2 >= 40.0) {
+    if (!in.dc || in.n2 >= nacelle_valve_n2) {
         S.start_vent = 0;
-    } else if (host::read(hostvar::on_ground) == 1.0) {
+    } else if (in.on_ground) {
         S.start_vent = 1;
     } else {
-        S.start_vent = start_engine_selector != 0 ? 1 : 0;
+        S.start_vent = start_engine_selector != start_selector::centre ? 1 : 0;
     }
+}
 
+// The manifold pressure and the duct temperature: hot engine air heats the duct, otherwise
+// it settles at the outside air.
+template <const Side& S>
+void run_manifold_and_duct(const Inputs& in) {
     if (S.bleed_open == 1)
-        S.manifold = S.manifold < 395 ? static_cast<u16>(S.manifold + 5) : 400;
+        S.manifold = rise_to<u16>(S.manifold, manifold_full, manifold_step, manifold_step);
     else
-        S.manifold = S.manifold < 6 ? 0 : static_cast<u16>(S.manifold - 5);
+        S.manifold = fall_by<u16>(S.manifold, manifold_step);
 
-    if (dc) S.switching_open = (S.bleed_open == 1 && S.n2_above_60 == 0) ? 1 : 0;
+    if (in.dc) S.switching_open = (S.bleed_open == 1 && S.n2_above_60 == 0) ? 1 : 0;
 
-    // Duct temperature: hot engine air heats it, otherwise it settles at the outside air.
     if (S.bleed_open == 1) {
-        S.duct = S.duct < 199.0f ? S.duct + 0.25f : duct_hot;
-    } else {
-        const double outside = host::read(hostvar::outside_air_temperature);
-        if (std::isfinite(outside)) {
-            const auto oat = static_cast<f32>(outside);
-            if (!std::isfinite(S.duct) || std::fabs(S.duct - oat) <= 0.1f)
-                S.duct = oat;
-            else
-                S.duct += S.duct < oat ? 0.01f : -0.01f;
-        }
+        S.duct = rise_to<f32>(S.duct, duct_hot, duct_heating_step, duct_hot_snap);
+    } else if (std::isfinite(in.outside)) {
+        const f32 oat = to_f32(in.outside);
+        if (!std::isfinite(S.duct) || std::fabs(S.duct - oat) <= duct_settled)
+            S.duct = oat;
+        else
+            S.duct += S.duct < oat ? duct_drift_step : -duct_drift_step;
     }
+}
+
+template <const Side& S>
+void update(const Gauge& g) {
+    const Inputs in = read_inputs<S>();
+    run_supply_valve<S>(in);
+    show_panel<S>(g, in.dc);
+    run_engine_valves<S>(in);
+    run_manifold_and_duct<S>(in);
 }
 
 }  // namespace

@@ -34,10 +34,28 @@ struct Channel {
     int first_picture;  // AUTO, centre, COLD, HOT
 };
 
-constexpr Channel cockpit{&cockpit_temp_switch, &cockpit_temp_selected, &cockpit_manual_mode,
-                          &cockpit_temp_target, &cockpit_temperature, &cockpit_duct_temperature, 2, 3, 1};
-constexpr Channel cabin{&cabin_temp_switch, &cabin_temp_selected, &cabin_manual_mode,
-                        &cabin_temp_target, &cabin_temperature, &cabin_duct_temperature, 4, 5, 5};
+constexpr Channel cockpit{
+    .mode_switch = &cockpit_temp_switch,
+    .selected = &cockpit_temp_selected,
+    .manual_mode = &cockpit_manual_mode,
+    .target = &cockpit_temp_target,
+    .air = &cockpit_temperature,
+    .duct = &cockpit_duct_temperature,
+    .cold = 2,
+    .hot = 3,
+    .first_picture = 1,
+};
+constexpr Channel cabin{
+    .mode_switch = &cabin_temp_switch,
+    .selected = &cabin_temp_selected,
+    .manual_mode = &cabin_manual_mode,
+    .target = &cabin_temp_target,
+    .air = &cabin_temperature,
+    .duct = &cabin_duct_temperature,
+    .cold = 4,
+    .hot = 5,
+    .first_picture = 5,
+};
 
 // ---- Element chain ---------------------------------------------------------------------
 

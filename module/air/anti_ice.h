@@ -6,6 +6,7 @@
 
 #include "framework/aircraft_state.h"
 #include "framework/host_formats.h"
+#include "framework/numeric.h"
 #include "framework/state.h"
 
 // Valve travels run 0..100, 100 fully open.
@@ -41,17 +42,7 @@ inline void close_by(u8& valve, int step) {
     valve = valve > step ? static_cast<u8>(valve - step) : 0;
 }
 
-// Moves `value` toward `target` by `step`, and takes the target once within `snap`. A
-// target that is not a number leaves the value where it stands; a value that is not a
-// number takes the target.
-inline void approach(f32& value, double target, double step, double snap) {
-    if (!std::isfinite(target)) return;
-    const double v = value;
-    if (!std::isfinite(v) || std::fabs(v - target) <= snap)
-        value = static_cast<f32>(target);
-    else
-        value = static_cast<f32>(v < target ? v + step : v - step);
-}
+using ::kt7m::approach;  // toward a temperature, by a step a frame
 
 // The value a dial shows: limited to its scale while powered, its minimum otherwise.
 inline double dial(double value, bool powered, double lo, double hi) {

@@ -23,14 +23,26 @@ struct EngineAntiIce {
     TokenRecord* host_anti_ice;
 };
 
-constexpr EngineAntiIce lh{&lh_engine_anti_ice_switch, &lh_nacelle_anti_ice_switch,
-                           &lh_engine_anti_ice_valve, &lh_nacelle_anti_ice_valve,
-                           &lh_bleed_valve_open, &lh_n2_above_60, &lh_switching_valve_open,
-                           &hostvar::eng1_anti_ice_switch};
-constexpr EngineAntiIce rh{&rh_engine_anti_ice_switch, &rh_nacelle_anti_ice_switch,
-                           &rh_engine_anti_ice_valve, &rh_nacelle_anti_ice_valve,
-                           &rh_bleed_valve_open, &rh_n2_above_60, &rh_switching_valve_open,
-                           &hostvar::eng2_anti_ice_switch};
+constexpr EngineAntiIce lh{
+    .engine_switch = &lh_engine_anti_ice_switch,
+    .nacelle_switch = &lh_nacelle_anti_ice_switch,
+    .engine_valve = &lh_engine_anti_ice_valve,
+    .nacelle_valve = &lh_nacelle_anti_ice_valve,
+    .bleed_valve_open = &lh_bleed_valve_open,
+    .n2_above_60 = &lh_n2_above_60,
+    .switching_valve_open = &lh_switching_valve_open,
+    .host_anti_ice = &hostvar::eng1_anti_ice_switch,
+};
+constexpr EngineAntiIce rh{
+    .engine_switch = &rh_engine_anti_ice_switch,
+    .nacelle_switch = &rh_nacelle_anti_ice_switch,
+    .engine_valve = &rh_engine_anti_ice_valve,
+    .nacelle_valve = &rh_nacelle_anti_ice_valve,
+    .bleed_valve_open = &rh_bleed_valve_open,
+    .n2_above_60 = &rh_n2_above_60,
+    .switching_valve_open = &rh_switching_valve_open,
+    .host_anti_ice = &hostvar::eng2_anti_ice_switch,
+};
 
 // The switches stand at Switch_x on the panel, the valve indicators at Eye_x.
 template <word Face, int Switch_x, int Eye_x>

@@ -101,7 +101,7 @@ double read(TokenRecord& var) { return finite_or(host::read(var), 0.0); }
 
 Inputs read_inputs() {
     return Inputs{
-        read(hostvar::radio_altitude) * 3.281,
+        read(hostvar::radio_altitude) * host_units::feet_per_metre,
         finite_or(vertical_speed_fpm, 0.0),
         read(hostvar::indicated_airspeed),
         read(hostvar::flaps_angle),
@@ -119,13 +119,58 @@ Inputs read_inputs() {
 // Whole feet, truncated toward zero.
 i32 feet(double v) { return to_int<i32>(v); }
 
-// A limit that is `low` up to `from` knots, rises by `slope` ft a knot, and stays at
-// `high` from `to` knots on.
-i32 speed_limit(double ias, double from, double to, double low, double high, double slope) {
-    if (ias <= from) return feet(low);
-    if (ias >= to) return feet(high);
-    return feet((ias - from) * slope + low);
+// ---- The alert envelopes: heights in feet, rates in ft/min, speeds in knots ------------
+
+// One leg of an envelope's edge: from `from` on, a height of `base` rising by `slope` for
+// each unit beyond (ft/min of descent or of closure).
+struct Leg {
+    double from, slope, base;
+};
+i32 height(const Leg& l, double x) { return feet((x - l.from) * l.slope + l.base); }
+
+// A height limit that is `low` up to `from` knots, rises by `slope` ft a knot, and stays
+// at `high` from `to` knots on.
+struct SpeedLimit {
+    double from, to, low, high, slope;
+};
+i32 speed_limit(double ias, const SpeedLimit& l) {
+    if (ias <= l.from) return feet(l.low);
+    if (ias >= l.to) return feet(l.high);
+    return feet((ias - l.from) * l.slope + l.low);
 }
+
+// Mode 1, excessive descent rate: from 10 to 2450 ft, descending at 1000 ft/min or more.
+constexpr double mode1_floor = 10, mode1_ceiling = 2450;
+constexpr Leg sink_rate_leg{1000, 0.61, 10};
+constexpr Leg mode1_pull_up_leg{1800, 0.377, 350};
+
+// Mode 2, excessive closure rate: the trigger height by closure rate, 2000 ft from 9000
+// ft/min on; PULL UP at half that height. Above 30 ft, flaps under 4 degrees, no glide
+// slope, and up to a height that rises with the airspeed. A climb of 300 ft ends it.
+constexpr double mode2_floor = 30, mode2_flaps = 4, mode2_climb_ends = 300;
+constexpr double closure_cap_rate = 9000, closure_cap_height = 2000;
+constexpr Leg closure_legs[] = {{8000, 0.2, 1800}, {3500, 0.122, 1250}, {2000, 0.81, 30}};
+constexpr SpeedLimit mode2_limit{230, 330, 1650, 2000, 3.5};
+
+// Modes 4, too low with the gear (4A) or the flaps (4B) up, or after take-off (4C): below
+// 1000 ft and above 30, under a height that rises with the airspeed.
+constexpr double mode4_floor = 30, mode4_ceiling = 1000;
+constexpr double gear_up_below = 10, gear_down_above = 15000;  // gear position, 0..16383
+constexpr double mode4_flaps = 4;
+constexpr SpeedLimit mode4a_limit{200, 270, 500, 1000, 7.143};
+constexpr SpeedLimit mode4b_limit{165, 270, 245, 1000, 7.19};
+constexpr SpeedLimit mode4c_limit{200, 270, 667, 1000, 9.51};
+// N1 percentages: an engine under them counts as at low power, in 4A below or above its
+// knee speed, in 4B at any speed.
+constexpr double mode4a_n1_slow = 90, mode4a_n1_fast = 80, mode4b_n1 = 90;
+constexpr double take_off_n1 = 90;                 // percent: 4C arms on the ground above it
+constexpr std::uint64_t sink_after_take_off = 75;  // percent of the highest height reached
+
+// Mode 5, below the glide slope: gear down, engines under 90 % N1, deviations in needle
+// units.
+constexpr double mode5_gear_down = 11700, mode5_n1 = 90;
+constexpr double mode5_floor = 100, mode5_knee = 150, mode5_ceiling = 1000;
+constexpr double mode5_low_deviation = -100, mode5_high_deviation = -80;
 
 // A deadline on the 18-per-second clock is reached when the clock gets there, or when it
 // lies further ahead than it was ever set: the host's clock went back (a flight reloaded)
@@ -136,34 +181,34 @@ bool reached(double tick, u32 deadline, double period) {
 }
 
 u8 mode1(const Inputs& in) {
-    if (in.ra > 2450 || in.ra <= 10 || in.vs > -1000) return 0;
-    const i32 sink_rate = feet((-in.vs - 1000) * 0.61 + 10);
-    const i32 pull_up = in.vs <= -1800 ? feet((-in.vs - 1800) * 0.377 + 350) : 0;
+    if (in.ra > mode1_ceiling || in.ra <= mode1_floor || in.vs > -sink_rate_leg.from) return 0;
+    const i32 sink_rate = height(sink_rate_leg, -in.vs);
+    const i32 pull_up = in.vs <= -mode1_pull_up_leg.from ? height(mode1_pull_up_leg, -in.vs) : 0;
     if (in.ra <= pull_up) return 2;
     if (in.ra <= sink_rate) return 1;
     return 0;
 }
 
 void sample_closure_rate(const Inputs& in) {
-    constexpr double period = 18;
+    constexpr double period = 18;  // ticks: a second
+    constexpr double seconds_per_minute = 60;
     if (!reached(in.tick, gpws_sampler_end_tick, period)) return;
-    gpws_closure_rate = to_int<i32>((in.ra - gpws_previous_ra) * 60);
+    gpws_closure_rate = to_int<i32>((in.ra - gpws_previous_ra) * seconds_per_minute);
     gpws_previous_ra = feet(in.ra);
     gpws_sampler_end_tick = to_int<u32>(in.tick + period);
 }
 
 i32 closure_trigger_height(i32 r) {
     const double rate = r;
-    if (r <= -9000) return 2000;
-    if (r <= -8000) return feet((-rate - 8000) * 0.2 + 1800);
-    if (r <= -3500) return feet((-rate - 3500) * 0.122 + 1250);
-    if (r <= -2000) return feet((-rate - 2000) * 0.81 + 30);
+    if (rate <= -closure_cap_rate) return feet(closure_cap_height);
+    for (const Leg& l : closure_legs)
+        if (rate <= -l.from) return height(l, -rate);
     return 0;
 }
 
 void mode2(const Inputs& in) {
-    const i32 upper = speed_limit(in.ias, 230, 330, 1650, 2000, 3.5);
-    if (in.ra > upper || in.ra <= 30 || in.flaps >= 4 || in.gs_received) {
+    const i32 upper = speed_limit(in.ias, mode2_limit);
+    if (in.ra > upper || in.ra <= mode2_floor || in.flaps >= mode2_flaps || in.gs_received) {
         gpws_mode2 = 0;
         return;
     }
@@ -178,7 +223,8 @@ void mode2(const Inputs& in) {
     } else {
         gpws_mode2 = 0;
     }
-    if (gpws_mode2 == 2 && in.altitude > static_cast<double>(gpws_mode2_altitude_mark) + 300) gpws_mode2 = 0;
+    if (gpws_mode2 == 2 && in.altitude > static_cast<double>(gpws_mode2_altitude_mark) + mode2_climb_ends)
+        gpws_mode2 = 0;
 }
 
 bool either_below(const Inputs& in, double n1) { return in.n1_1 < n1 || in.n1_2 < n1; }
@@ -197,43 +243,45 @@ void too_low(u8& mode, const Inputs& in, i32 limit, double knee, double n1_low, 
 }
 
 void mode4a(const Inputs& in) {
-    if (in.ra > 1000 || in.ra <= 30 || in.gear >= 10) {
+    if (in.ra > mode4_ceiling || in.ra <= mode4_floor || in.gear >= gear_up_below) {
         gpws_mode4a = 0;
         return;
     }
-    too_low(gpws_mode4a, in, speed_limit(in.ias, 200, 270, 500, 1000, 7.143), 200, 90, 80);
+    too_low(gpws_mode4a, in, speed_limit(in.ias, mode4a_limit), mode4a_limit.from, mode4a_n1_slow, mode4a_n1_fast);
 }
 
 void mode4b(const Inputs& in) {
-    if (in.ra > 1000 || in.ra <= 30 || in.gear <= 15000 || in.flaps >= 4) {
+    if (in.ra > mode4_ceiling || in.ra <= mode4_floor || in.gear <= gear_down_above || in.flaps >= mode4_flaps) {
         gpws_mode4b = 0;
         return;
     }
-    too_low(gpws_mode4b, in, speed_limit(in.ias, 165, 270, 245, 1000, 7.19), 165, 90, 90);
+    too_low(gpws_mode4b, in, speed_limit(in.ias, mode4b_limit), mode4b_limit.from, mode4b_n1, mode4b_n1);
 }
 
 void mode4c(const Inputs& in) {
-    if ((in.on_ground && (in.n1_1 > 90 || in.n1_2 > 90)) || ap_go_around == 1) {
+    if ((in.on_ground && (in.n1_1 > take_off_n1 || in.n1_2 > take_off_n1)) || ap_go_around == 1) {
         gpws_mode4c_arming = 2;
         gpws_highest_ra = 0;
     }
-    if (gpws_mode4c_arming == 2 && in.ra >= 30) gpws_mode4c_arming = 1;
-    if (in.ra > 1000) {
+    if (gpws_mode4c_arming == 2 && in.ra >= mode4_floor) gpws_mode4c_arming = 1;
+    if (in.ra > mode4_ceiling) {
         gpws_mode4c_arming = 0;
         gpws_highest_ra = 0;
     }
-    const i32 limit = speed_limit(in.ias, 200, 270, 667, 1000, 9.51);
+    const i32 limit = speed_limit(in.ias, mode4c_limit);
     if (in.ra >= static_cast<double>(gpws_highest_ra)) gpws_highest_ra = to_int<u32>(in.ra);
-    if (in.ra <= limit && in.ra > 30 && gpws_mode4c_arming == 1)
-        gpws_mode4c = in.ra <= static_cast<double>(static_cast<std::uint64_t>(gpws_highest_ra) * 75 / 100) ? 1 : 0;
+    if (in.ra <= limit && in.ra > mode4_floor && gpws_mode4c_arming == 1)
+        gpws_mode4c =
+            in.ra <= static_cast<double>(static_cast<std::uint64_t>(gpws_highest_ra) * sink_after_take_off / 100) ? 1
+                                                                                                               : 0;
     else
         gpws_mode4c = 0;
 }
 
 u8 mode5(const Inputs& in) {
-    if (!in.gs_received || in.gear < 11700 || in.n1_1 >= 90 || in.n1_2 >= 90) return 0;
-    const bool high = in.ra > 150 && in.ra <= 1000 && in.gs_needle < -80;
-    const bool low = in.ra > 100 && in.ra <= 150 && in.gs_needle < -100;
+    if (!in.gs_received || in.gear < mode5_gear_down || in.n1_1 >= mode5_n1 || in.n1_2 >= mode5_n1) return 0;
+    const bool high = in.ra > mode5_knee && in.ra <= mode5_ceiling && in.gs_needle < mode5_high_deviation;
+    const bool low = in.ra > mode5_floor && in.ra <= mode5_knee && in.gs_needle < mode5_low_deviation;
     return high || low ? 1 : 0;
 }
 
@@ -278,8 +326,9 @@ void cancel_test() {
 // The self-test: "GPWSGLIDESLOPE", two seconds later "GPWSPULLUP" (only with the essential
 // bus), two seconds later the end. Only on the ground or well clear of it, with no alert.
 void run_test(const Inputs& in) {
-    constexpr double message = 36;
-    if (gpws_test_request != 1 || (!in.on_ground && in.ra <= 1500) || gpws_alert_code != gpws::no_alert ||
+    constexpr double message = 36;          // ticks: two seconds
+    constexpr double clear_of_ground = 1500;  // ft: in flight, the test runs only above it
+    if (gpws_test_request != 1 || (!in.on_ground && in.ra <= clear_of_ground) || gpws_alert_code != gpws::no_alert ||
         dc_power_available != 1) {
         cancel_test();
         return;

@@ -1,6 +1,7 @@
 #include "alerting/start_presets.h"
 
 #include "framework/aircraft_state.h"
+#include "framework/guarded_switch.h"
 #include "framework/host_services.h"
 #include "framework/host_variables.h"
 
@@ -19,12 +20,12 @@ constexpr double running_n1 = 20.0;
 
 // The electrical panel in its normal settings (what elec auto. holds).
 void write_electrical_normal() {
-    norm_alt_switch = 1;
+    norm_alt_switch = norm_alt::norm;
     ground_power_requested = 1;
-    dc_source_switch = 1;  // DC GND POWER
+    dc_source_switch = dc_source::ground_power;
     tadg_switch = 1;
-    standby_conv_switch = 1;
-    conv1_switch = 1;
+    standby_conv_switch = converter::up;
+    conv1_switch = converter::up;
     lh_dc_gen_guard = rh_dc_gen_guard = 0;
     lh_dc_gen_switch = rh_dc_gen_switch = 1;
 }
@@ -33,14 +34,14 @@ void write_electrical_normal() {
 // autostart).
 void write_flight_settings() {
     write_electrical_normal();
-    ac_ground_power_switch = 2;
-    conv2_switch = 2;
-    green_left_shutoff_switch = green_right_shutoff_switch = 2;
-    blue_left_shutoff_switch = blue_right_shutoff_switch = 2;
-    yellow_selector = 0;
-    lh_aux_valve_switch = lh_main_valve_switch = rh_aux_valve_switch = rh_main_valve_switch = 1;
-    lh_aux2_pump_switch = lh_aux1_pump_switch = rh_aux2_pump_switch = rh_aux1_pump_switch = 2;  // NORM
-    lh_main2_pump_switch = lh_main1_pump_switch = rh_main2_pump_switch = rh_main1_pump_switch = 1;
+    ac_ground_power_switch = ac_ground_power::plane_alt;
+    conv2_switch = converter::down;
+    green_left_shutoff_switch = green_right_shutoff_switch = guarded_code::closed;
+    blue_left_shutoff_switch = blue_right_shutoff_switch = guarded_code::closed;
+    yellow_selector = yellow_gate::centre;
+    lh_aux_valve_switch = lh_main_valve_switch = rh_aux_valve_switch = rh_main_valve_switch = fuel::open;
+    lh_aux2_pump_switch = lh_aux1_pump_switch = rh_aux2_pump_switch = rh_aux1_pump_switch = fuel::pump_norm;
+    lh_main2_pump_switch = lh_main1_pump_switch = rh_main2_pump_switch = rh_main1_pump_switch = fuel::pump_on;
 }
 
 void clear_engine_and_system_failures() {
@@ -68,7 +69,7 @@ void start_engines() {
 // come on.
 bool engines_running() {
     if (!(host::read(hostvar::eng1_n1) >= running_n1 && host::read(hostvar::eng2_n1) >= running_n1)) return false;
-    dc_source_switch = 2;  // PLANE BATT
+    dc_source_switch = dc_source::plane_battery;
     lh_bleed_switch = rh_bleed_switch = 1;
     return true;
 }
@@ -97,21 +98,21 @@ void easy_start_frame() {
 }
 
 void cold_start_frame() {
-    norm_alt_switch = 1;
-    dc_source_switch = 0;
+    norm_alt_switch = norm_alt::norm;
+    dc_source_switch = dc_source::off;
     tadg_switch = 0;
-    ac_ground_power_switch = 0;
-    standby_conv_switch = 0;
-    conv1_switch = conv2_switch = 0;
+    ac_ground_power_switch = ac_ground_power::off;
+    standby_conv_switch = converter::centre;
+    conv1_switch = conv2_switch = converter::centre;
     lh_dc_gen_guard = rh_dc_gen_guard = 0;
     lh_dc_gen_switch = rh_dc_gen_switch = 1;
-    green_left_shutoff_switch = green_right_shutoff_switch = 2;
-    blue_left_shutoff_switch = blue_right_shutoff_switch = 2;
-    yellow_selector = 0;
+    green_left_shutoff_switch = green_right_shutoff_switch = guarded_code::closed;
+    blue_left_shutoff_switch = blue_right_shutoff_switch = guarded_code::closed;
+    yellow_selector = yellow_gate::centre;
     lh_hp_fuel_cock = rh_hp_fuel_cock = 0;
-    lh_aux_valve_switch = lh_main_valve_switch = rh_aux_valve_switch = rh_main_valve_switch = 1;
-    lh_aux2_pump_switch = lh_aux1_pump_switch = rh_aux2_pump_switch = rh_aux1_pump_switch = 0;
-    lh_main2_pump_switch = lh_main1_pump_switch = rh_main2_pump_switch = rh_main1_pump_switch = 0;
+    lh_aux_valve_switch = lh_main_valve_switch = rh_aux_valve_switch = rh_main_valve_switch = fuel::open;
+    lh_aux2_pump_switch = lh_aux1_pump_switch = rh_aux2_pump_switch = rh_aux1_pump_switch = fuel::pump_off;
+    lh_main2_pump_switch = lh_main1_pump_switch = rh_main2_pump_switch = rh_main1_pump_switch = fuel::pump_off;
     lh_bleed_switch = rh_bleed_switch = 0;
     pitot_heat_switch_1 = pitot_heat_switch_2 = pitot_heat_switch_3 = 0;
     ap_engage_switch = 0;
@@ -140,7 +141,7 @@ void run_start_presets() {
     if (engines_autostart_item == in_force) engines_autostart_frame();
     if (elec_auto_item == in_force) elec_auto_frame();
     // The yellow servo selector takes over from a green circuit that is to fail.
-    if (hydr_air_auto_item == in_force && green_fail_item != 0) yellow_selector = 2;
+    if (hydr_air_auto_item == in_force && green_fail_item != 0) yellow_selector = yellow_gate::upper_on;
 }
 
 }  // namespace kt7m

@@ -10,7 +10,7 @@
 namespace kt7m::gauges {
 namespace {
 
-// battery_commutator: 0 OFF, 1 ON, 2 START.
+// The lever pictures of OFF, ON and START.
 constexpr LeverPictures<3> commutator_lever = {{2, 3, 1}};
 
 constexpr auto chain = make_chain(
@@ -20,15 +20,15 @@ constexpr auto chain = make_chain(
     icon(0x610, 49, 0));            // lever at ON
 
 void to_on() {
-    if (battery_commutator == 0) move_to(battery_commutator, 1);
+    if (battery_commutator == commutator::off) move_to(battery_commutator, commutator::on);
 }
 void to_start() {
-    if (battery_commutator == 0) move_to(battery_commutator, 2);
+    if (battery_commutator == commutator::off) move_to(battery_commutator, commutator::start);
 }
 
 constinit auto mouse = mouse_areas(
     area(28, 0, 69, 88, cursor::hand, click::left, on_click<to_on>),
-    area(17, 125, 78, 88, cursor::hand, click::left, on_click<set_position<battery_commutator, 0>>),
+    area(17, 125, 78, 88, cursor::hand, click::left, on_click<set_position<battery_commutator, commutator::off>>),
     area(28, 251, 69, 88, cursor::hand, click::left, on_click<to_start>));
 
 void update(const Gauge& g) { show_lever(g, commutator_lever, battery_commutator); }

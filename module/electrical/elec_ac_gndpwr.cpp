@@ -7,11 +7,7 @@
 namespace kt7m::gauges {
 namespace {
 
-namespace selector {
-inline constexpr u8 off = 0;
-inline constexpr u8 ground_power = 1;
-inline constexpr u8 plane_alt = 2;
-}  // namespace selector
+namespace selector = ::kt7m::ac_ground_power;
 
 constexpr auto chain = make_chain(
     background(0x700),

@@ -37,15 +37,19 @@ constinit auto mouse = mouse_areas(
     area(17, 105, 45, 37, cursor::hand, click::left, on_click<set_position<transf_26v_select, 1>>),
     area(62, 105, 45, 37, cursor::hand, click::left, on_click<set_position<transf_26v_select, 2>>));
 
+// Voltmeter readings, volts.
+constexpr u8 phase_volts = 115;
+constexpr u8 transformer_volts = 26;
+
 void update(const Gauge& g) {
     g.show(1, transf_26v_select == 1);
     g.show(2, transf_26v_select != 1);
     switch (ac_voltmeter_selector) {
         case selector::sys1_phase_a:
-        case selector::sys2_phase_a: ac_voltmeter = ac_phase_a_powered == 1 ? 115 : 0; break;
+        case selector::sys2_phase_a: ac_voltmeter = ac_phase_a_powered == 1 ? phase_volts : 0; break;
         case selector::sys1_phase_c:
-        case selector::sys2_phase_c: ac_voltmeter = ac_phase_c_powered == 1 ? 115 : 0; break;
-        case selector::transformer: ac_voltmeter = ac_26v_powered == 1 ? 26 : 0; break;
+        case selector::sys2_phase_c: ac_voltmeter = ac_phase_c_powered == 1 ? phase_volts : 0; break;
+        case selector::transformer: ac_voltmeter = ac_26v_powered == 1 ? transformer_volts : 0; break;
         default: ac_voltmeter = 0; break;
     }
 }

@@ -51,10 +51,24 @@ struct AltSide {
 constexpr GuardedSwitch lh_drive{&lh_alt_drive_switch, &lh_alt_drive_guard, drive::norm, drive::disengaged};
 constexpr GuardedSwitch rh_drive{&rh_alt_drive_switch, &rh_alt_drive_guard, drive::norm, drive::disengaged};
 
-constexpr AltSide lh_side{&lh_drive, &lh_alt_switch, &lh_alt_overheat_test, &lh_alt_tripped_test,
-                          &lh_alternator_on, &lh_hp_fuel_cock, &hostvar::eng1_n2};
-constexpr AltSide rh_side{&rh_drive, &rh_alt_switch, &rh_alt_overheat_test, &rh_alt_tripped_test,
-                          &rh_alternator_on, &rh_hp_fuel_cock, &hostvar::eng2_n2};
+constexpr AltSide lh_side{
+    .drive_switch = &lh_drive,
+    .line_switch = &lh_alt_switch,
+    .overheat_test = &lh_alt_overheat_test,
+    .tripped_test = &lh_alt_tripped_test,
+    .alternator_on = &lh_alternator_on,
+    .hp_fuel_cock = &lh_hp_fuel_cock,
+    .n2 = &hostvar::eng1_n2,
+};
+constexpr AltSide rh_side{
+    .drive_switch = &rh_drive,
+    .line_switch = &rh_alt_switch,
+    .overheat_test = &rh_alt_overheat_test,
+    .tripped_test = &rh_alt_tripped_test,
+    .alternator_on = &rh_alternator_on,
+    .hp_fuel_cock = &rh_hp_fuel_cock,
+    .n2 = &hostvar::eng2_n2,
+};
 
 constexpr auto lh_chain = make_chain(
     background(0x730),

@@ -37,7 +37,7 @@ namespace {
     X(f64, host_sync_tick, -1.0)
 KT7M_STATE(elec_bus_bat, ELEC_BUS_BAT_STATE)
 
-// norm_alt_switch: 1 NORM, 2 ALT.
+// Chain positions.
 constexpr int selector_norm = 1, selector_alt = 2;
 constexpr int tie_contactor = 3, generators_side_contactor = 4, norm_battery_contactor = 5,
               standby_battery_1_contactor = 6, standby_battery_2_contactor = 7, pp22_contactor = 8,
@@ -56,8 +56,33 @@ constexpr auto chain = make_chain(
     icon(0x470, 126, 48, flags::lamp).hidden());// PP.21
 
 constinit auto mouse = mouse_areas(
-    area(0, 63, 41, 50, cursor::hand, click::left, on_click<set_position<norm_alt_switch, 1>>),
-    area(41, 63, 41, 50, cursor::hand, click::left, on_click<set_position<norm_alt_switch, 2>>));
+    area(0, 63, 41, 50, cursor::hand, click::left, on_click<set_position<norm_alt_switch, norm_alt::norm>>),
+    area(41, 63, 41, 50, cursor::hand, click::left, on_click<set_position<norm_alt_switch, norm_alt::alt>>));
+
+// ---- The batteries ---------------------------------------------------------------------
+
+// Battery currents, amperes: negative out of the batteries, positive into them.
+constexpr i8 starter_current = -120;      // turning a starter
+constexpr i8 tadg_load_current = -50;     // feeding the buses with the TADG running
+constexpr i8 standby_load_current = -10;  // feeding the buses alone
+constexpr i8 charge_current = 50;         // charging, until the last units of room
+constexpr i8 current_limit = 120;
+// Capacities, in charge units (a unit a second at 50 A): the plane battery alone, or with
+// the stand-by batteries or the START position on it.
+constexpr u32 plane_battery_capacity = 900;
+constexpr u32 all_batteries_capacity = 1800;
+// Charge units lost per second under each load, as a fraction units / seconds.
+constexpr std::int64_t starter_units_per_second = 3;
+constexpr std::int64_t standby_seconds_per_unit = 3;
+// Voltmeter readings, volts.
+constexpr u8 generator_volts = 28;
+constexpr u8 battery_volts = 24;
+// A DC generator comes on line above this N2, percent.
+constexpr double generator_n2 = 20.0;
+// DC generator loads, amperes: each of two sharing the load, or one alone; less while the
+// alternator lines carry a part, more with the TADG running.
+constexpr u8 shared_amps = 22, shared_amps_tadg = 25, shared_amps_lines = 12;
+constexpr u8 single_amps = 40, single_amps_tadg = 45, single_amps_lines = 24;
 
 // ---- The charge model ------------------------------------------------------------------
 
@@ -88,15 +113,16 @@ void run_charge_model() {
     if (discharge_timing == 1) {
         const std::int64_t capacity = battery_capacity;
         const std::int64_t elapsed = seconds_since_start(now);
-        const bool discharging = battery_current == -120 || battery_current == -50 || battery_current == -10;
+        const bool discharging = battery_current == starter_current || battery_current == tadg_load_current ||
+                                 battery_current == standby_load_current;
         if (discharging && battery_charge <= 0)
             battery_charge = 0;
-        else if (battery_current == -120)
-            battery_charge = held_charge(capacity - 3 * elapsed);
-        else if (battery_current == -50)
+        else if (battery_current == starter_current)
+            battery_charge = held_charge(capacity - starter_units_per_second * elapsed);
+        else if (battery_current == tadg_load_current)
             battery_charge = held_charge(capacity - elapsed);
-        else if (battery_current == -10)
-            battery_charge = held_charge(capacity - elapsed / 3);
+        else if (battery_current == standby_load_current)
+            battery_charge = held_charge(capacity - elapsed / standby_seconds_per_unit);
     }
 
     if (battery_current > 0 && charge_timing == 0) {
@@ -116,22 +142,22 @@ void run_charge_model() {
 
 // ---- Steps of the network ----------------------------------------------------------------
 
-i8 discharge_current() { return tadg_running == 1 ? -50 : -10; }
+i8 discharge_current() { return tadg_running == 1 ? tadg_load_current : standby_load_current; }
 
 void set_battery_current(bool any_generator) {
     if (plane_battery_on == 0) {
         battery_current = 0;
-    } else if (battery_commutator == 2 && (starter_1_engaged == 1 || starter_2_engaged == 1) &&
+    } else if (battery_commutator == commutator::start && (starter_1_engaged == 1 || starter_2_engaged == 1) &&
                dc_ground_power_on == 0) {
-        battery_current = -120;  // the batteries turn a starter
+        battery_current = starter_current;
         charge_timing = 0;
     } else if (!any_generator) {
         battery_current = discharge_current();
         charge_timing = 0;
-    } else if (battery_commutator == 1) {
-        // Charging tapers off over the last 50 units.
+    } else if (battery_commutator == commutator::on) {
+        // Charging tapers off over the last 50 units: the current is the room left.
         const std::int64_t room = static_cast<std::int64_t>(battery_capacity) - battery_charge;
-        battery_current = room < 50 ? clamp_to<i8>(room, -120, 120) : i8{50};
+        battery_current = room < charge_current ? clamp_to<i8>(room, -current_limit, current_limit) : charge_current;
         discharge_timing = 0;
     } else {
         battery_current = discharge_current();
@@ -141,7 +167,7 @@ void set_battery_current(bool any_generator) {
 
 // A DC generator is on line with its engine above 20 % N2 and nothing holding it off.
 bool generator_on_line(double n2, u8 overheat, u8 gen_switch, u8 fuel_cock, bool host_failure) {
-    return !(n2 <= 20.0 || host_failure || overheat != 0 || dc_ground_power_on == 1 || gen_switch != 1 ||
+    return !(n2 <= generator_n2 || host_failure || overheat != 0 || dc_ground_power_on == 1 || gen_switch != 1 ||
              fuel_cock != 1);
 }
 
@@ -151,8 +177,8 @@ void set_generator_loads() {
     const bool lh = lh_dc_generator_on == 1, rh = rh_dc_generator_on == 1;
     const bool lines_loaded = static_cast<unsigned>(line1_amps) + line2_amps > 0;
     const bool tadg = tadg_running == 1;
-    u8 both = lines_loaded ? 12 : (tadg ? 25 : 22);
-    u8 single = lines_loaded ? 24 : (tadg ? 45 : 40);
+    const u8 both = lines_loaded ? shared_amps_lines : (tadg ? shared_amps_tadg : shared_amps);
+    const u8 single = lines_loaded ? single_amps_lines : (tadg ? single_amps_tadg : single_amps);
     if (lh && rh) {
         lh_generator_ammeter = both;
         rh_generator_ammeter = both;
@@ -224,7 +250,8 @@ void set_buses(bool airborne) {
     // PP.11 ESSENTIAL: from the battery bus the selector names, or from the TRs along the
     // left TR path.
     const bool tr_feed = ac_lines::left_tr_path_live();
-    const bool battery_side = norm_alt_switch == 1 ? norm_battery_bus_powered == 1 : standby_battery_bus_powered == 1;
+    const bool battery_side =
+        norm_alt_switch == norm_alt::norm ? norm_battery_bus_powered == 1 : standby_battery_bus_powered == 1;
     essential_bus_powered = battery_side || tr_feed;
     dc_power_available = essential_bus_powered;
     if (essential_bus_powered == 1) dc_power_has_been_on = 1;
@@ -234,12 +261,12 @@ u8 voltmeter_reading() {
     if (dc_voltmeter_test_timer != 0) return 0;
     const bool charged = battery_charge > 0;
     switch (dc_voltmeter_selector) {
-        case 0: return dc_generators_bus_powered == 1 ? 28 : 0;                 // BUS BARS
-        case 1: return lh_dc_generator_on == 1 ? 28 : 0;                        // LH GEN
-        case 2: return rh_dc_generator_on == 1 ? 28 : 0;                        // RH GEN
-        case 3:                                                                 // STBY BATT 1
-        case 4: return standby_batteries_on == 1 && charged ? 24 : 0;           // STBY BATT 2
-        default: return dc_source_switch == 2 && charged ? 24 : 0;              // NORM BATT
+        case dc_voltmeter_position::bus_bars: return dc_generators_bus_powered == 1 ? generator_volts : 0;
+        case dc_voltmeter_position::lh_gen: return lh_dc_generator_on == 1 ? generator_volts : 0;
+        case dc_voltmeter_position::rh_gen: return rh_dc_generator_on == 1 ? generator_volts : 0;
+        case dc_voltmeter_position::standby_batt_1:
+        case dc_voltmeter_position::standby_batt_2: return standby_batteries_on == 1 && charged ? battery_volts : 0;
+        default: return dc_source_switch == dc_source::plane_battery && charged ? battery_volts : 0;  // NORM BATT
     }
 }
 
@@ -263,7 +290,8 @@ void synchronise_host_switches() {
     if ((standby_batteries_on == 1 || plane_battery_on == 1) && battery == 0.0)
         host::send_key_event(key::host_battery_master_toggle, 0);
     if (tadg_running == 1 && instruments == 0.0) host::send_key_event(key::host_instrument_power_toggle, 0);
-    if (dc_source_switch == 2 && master == 0.0) host::send_key_event(key::host_electrical_master_toggle, 0);
+    if (dc_source_switch == dc_source::plane_battery && master == 0.0)
+        host::send_key_event(key::host_electrical_master_toggle, 0);
     if ((lh_dc_generator_on == 1 || lh_alternator_on == 1) && gen1 == 0.0)
         host::send_key_event(key::host_generator_1_toggle, 0);
     if ((rh_dc_generator_on == 1 || rh_alternator_on == 1) && gen2 == 0.0)
@@ -274,21 +302,23 @@ void synchronise_host_switches() {
 }
 
 void update(const Gauge& g) {
-    g.show(selector_norm, norm_alt_switch == 1);
-    g.show(selector_alt, norm_alt_switch != 1);
+    g.show(selector_norm, norm_alt_switch == norm_alt::norm);
+    g.show(selector_alt, norm_alt_switch != norm_alt::norm);
 
     // The host's electrical failure is a word: 1 when it has failed the system.
     const bool host_failure = host::read_word(hostvar::electrical_failure) == 1;
 
-    standby_batteries_on = battery_commutator == 1 && dc_source_switch == 2;
-    battery_capacity = standby_batteries_on == 1 || battery_commutator == 2 ? 1800 : 900;
-    plane_battery_on = dc_source_switch == 2;
+    standby_batteries_on = battery_commutator == commutator::on && dc_source_switch == dc_source::plane_battery;
+    battery_capacity = standby_batteries_on == 1 || battery_commutator == commutator::start ? all_batteries_capacity
+                                                                                           : plane_battery_capacity;
+    plane_battery_on = dc_source_switch == dc_source::plane_battery;
 
     set_battery_current(lh_dc_generator_on == 1 || rh_dc_generator_on == 1);
     run_charge_model();
 
     norm_battery_ammeter = battery_current;
-    standby_battery_ammeter = standby_batteries_on == 1 || battery_commutator == 2 ? battery_current : 0;
+    standby_battery_ammeter =
+        standby_batteries_on == 1 || battery_commutator == commutator::start ? battery_current : 0;
 
     // An N2 the host cannot give counts as a stopped engine.
     const double eng1 = finite_or(host::read(hostvar::eng1_n2), 0.0);
@@ -303,7 +333,7 @@ void update(const Gauge& g) {
     show_contactors(g, {
         {tie_contactor, dc_generators_bus_powered == 1 && standby_battery_bus_powered == 1},
         {generators_side_contactor, dc_generators_bus_powered == 1},
-        {norm_battery_contactor, dc_source_switch == 2 && norm_battery_bus_powered == 1},
+        {norm_battery_contactor, dc_source_switch == dc_source::plane_battery && norm_battery_bus_powered == 1},
         {standby_battery_1_contactor, standby_batteries_on == 1 && standby_battery_bus_powered == 1},
         {standby_battery_2_contactor, standby_batteries_on == 1 && standby_battery_bus_powered == 1},
         {pp22_contactor, pp22_powered == 1},

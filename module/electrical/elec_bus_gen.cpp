@@ -29,7 +29,7 @@ constinit auto mouse = mouse_areas(
 
 void update(const Gauge& g) {
     show_contactors(g, {
-        {ground_power_contactor, ground_power_connected == 1 && dc_source_switch == 1},
+        {ground_power_contactor, ground_power_connected == 1 && dc_source_switch == dc_source::ground_power},
         {rh_generator_contactor, rh_dc_generator_on == 1 && norm_battery_bus_powered == 1},
         {lh_generator_contactor, lh_dc_generator_on == 1 && norm_battery_bus_powered == 1},
         {pp31_contactor, pp31_powered == 1},

@@ -15,9 +15,6 @@ namespace {
     X(u8, standby_conv_state, 0)
 KT7M_STATE(elec_conv, ELEC_CONV_STATE)
 
-namespace sw {
-inline constexpr u8 centre = 0, up = 1, down = 2;
-}
 // conv2_state
 namespace conv2 {
 inline constexpr u8 off = 0, own_system = 1, feeding_conv1_loads = 2;
@@ -30,9 +27,9 @@ inline constexpr u8 off = 0, standing_in = 1, selected_on = 2;
 // The pictures of one switch are up, centre, down in that order.
 int picture_of(u8 position) {
     switch (position) {
-        case sw::up: return 0;
-        case sw::centre: return 1;
-        case sw::down: return 2;
+        case converter::up: return 0;
+        case converter::centre: return 1;
+        case converter::down: return 2;
         default: return -1;
     }
 }
@@ -61,27 +58,27 @@ constexpr auto chain = make_chain(
     icon(0x2630, 104, 32, flags::lamp).hidden());  // converter 2 fail
 
 constinit auto mouse = mouse_areas(
-    area(128, 0, 33, 23, cursor::up, click::left, on_click<set_position<standby_conv_switch, sw::up>>),
-    area(128, 23, 33, 23, cursor::down, click::left, on_click<set_position<standby_conv_switch, sw::centre>>),
-    area(128, 46, 33, 23, cursor::hand, click::left, on_click<set_position<standby_conv_switch, sw::down>>),
-    area(26, 0, 33, 23, cursor::up, click::left, on_click<set_position<conv1_switch, sw::up>>),
-    area(26, 23, 33, 23, cursor::down, click::left, on_click<set_position<conv1_switch, sw::centre>>),
-    area(26, 46, 33, 23, cursor::up, click::left, on_click<set_position<conv1_switch, sw::down>>),
-    area(63, 0, 33, 23, cursor::up, click::left, on_click<set_position<conv2_switch, sw::up>>),
-    area(63, 23, 33, 23, cursor::down, click::left, on_click<set_position<conv2_switch, sw::centre>>),
-    area(63, 46, 33, 23, cursor::up, click::left, on_click<set_position<conv2_switch, sw::down>>));
+    area(128, 0, 33, 23, cursor::up, click::left, on_click<set_position<standby_conv_switch, converter::up>>),
+    area(128, 23, 33, 23, cursor::down, click::left, on_click<set_position<standby_conv_switch, converter::centre>>),
+    area(128, 46, 33, 23, cursor::hand, click::left, on_click<set_position<standby_conv_switch, converter::down>>),
+    area(26, 0, 33, 23, cursor::up, click::left, on_click<set_position<conv1_switch, converter::up>>),
+    area(26, 23, 33, 23, cursor::down, click::left, on_click<set_position<conv1_switch, converter::centre>>),
+    area(26, 46, 33, 23, cursor::up, click::left, on_click<set_position<conv1_switch, converter::down>>),
+    area(63, 0, 33, 23, cursor::up, click::left, on_click<set_position<conv2_switch, converter::up>>),
+    area(63, 23, 33, 23, cursor::down, click::left, on_click<set_position<conv2_switch, converter::centre>>),
+    area(63, 46, 33, 23, cursor::up, click::left, on_click<set_position<conv2_switch, converter::down>>));
 
 // Converter 2 runs on its own system, or takes converter 1's loads with converter 1 set
 // down; converter 1 up leaves it on its own system unless it is switched off.
 u8 next_conv2_state(bool g) {
     if (!g) return conv2::off;
     switch (conv1_switch) {
-        case sw::up:
-            return (conv2_switch == sw::up || conv2_switch == sw::down) ? conv2::own_system : conv2::off;
-        case sw::down: return conv2::feeding_conv1_loads;
-        case sw::centre:
-            if (conv2_switch == sw::up) return conv2::own_system;
-            if (conv2_switch == sw::down) return conv2::feeding_conv1_loads;
+        case converter::up:
+            return (conv2_switch == converter::up || conv2_switch == converter::down) ? conv2::own_system : conv2::off;
+        case converter::down: return conv2::feeding_conv1_loads;
+        case converter::centre:
+            if (conv2_switch == converter::up) return conv2::own_system;
+            if (conv2_switch == converter::down) return conv2::feeding_conv1_loads;
             return conv2::off;
         default: return conv2::off;
     }
@@ -92,14 +89,14 @@ u8 next_conv2_state(bool g) {
 // what it was doing.
 u8 next_standby_state(bool e) {
     switch (standby_conv_switch) {
-        case sw::up:
+        case converter::up:
             if (!e) return standby::off;
-            if ((conv1_running == 0 && conv1_switch == sw::up) ||
-                (conv2_state == conv2::off && conv1_switch == sw::down))
+            if ((conv1_running == 0 && conv1_switch == converter::up) ||
+                (conv2_state == conv2::off && conv1_switch == converter::down))
                 return standby::standing_in;
             if (conv1_running == 1 || conv2_state == conv2::feeding_conv1_loads) return standby::off;
             return standby_conv_state;
-        case sw::down: return e ? standby::selected_on : standby::off;
+        case converter::down: return e ? standby::selected_on : standby::off;
         default: return standby::off;
     }
 }
@@ -113,14 +110,14 @@ void update(const Gauge& g) {
 
     const bool gen_bus = dc_generators_bus_powered == 1;
     const bool e = essential_bus_powered == 1;
-    conv1_running = (conv1_switch == sw::up && gen_bus) ? 1 : 0;
+    conv1_running = (conv1_switch == converter::up && gen_bus) ? 1 : 0;
     conv2_state = next_conv2_state(gen_bus);
     standby_conv_state = next_standby_state(e);
 
-    const bool standby_off = standby_conv_switch != sw::centre && standby_conv_state == standby::off;
-    g.show(pos::conv1_fail, e && ((conv1_switch == sw::up && conv1_running == 0) ||
+    const bool standby_off = standby_conv_switch != converter::centre && standby_conv_state == standby::off;
+    g.show(pos::conv1_fail, e && ((conv1_switch == converter::up && conv1_running == 0) ||
                                   (standby_off && conv1_running == 0)));
-    g.show(pos::conv2_fail, e && ((conv2_switch == sw::up && conv2_state == conv2::off) ||
+    g.show(pos::conv2_fail, e && ((conv2_switch == converter::up && conv2_state == conv2::off) ||
                                   (standby_off && conv2_state == conv2::off)));
 
     const u8 loads = (conv1_running == 1 || conv2_state == conv2::feeding_conv1_loads) ? 1 : 0;

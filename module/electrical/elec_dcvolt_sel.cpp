@@ -9,7 +9,7 @@
 namespace kt7m::gauges {
 namespace {
 
-inline constexpr int bus_bars = 0, norm_batt = 5;
+constexpr int bus_bars = dc_voltmeter_position::bus_bars, norm_batt = dc_voltmeter_position::norm_batt;
 inline constexpr u8 press_frames = 10;
 inline constexpr u8 hold_step = 2;
 

@@ -21,7 +21,7 @@ KT7M_STATE(elec_mas_sw, ELEC_MAS_SW_STATE)
 
 constexpr const char extpwr_named[] = "airport_extpwr_connected";
 
-// dc_source_switch: 0 OFF (centre), 1 DC GND POWER (right), 2 PLANE BATT (left).
+// The lever pictures of OFF, DC GND POWER and PLANE BATT.
 constexpr LeverPictures<3> source_lever = {{2, 1, 3}};
 constexpr int blue_lamp = 4;
 
@@ -40,9 +40,9 @@ void reset_lamp_test() {
 }
 
 constinit auto mouse = mouse_areas(
-    area(45, 0, 23, 40, cursor::hand, click::left, on_click<set_position<dc_source_switch, 1>>),
-    area(22, 0, 23, 40, cursor::hand, click::left, on_click<set_position<dc_source_switch, 0>>),
-    area(0, 0, 22, 40, cursor::hand, click::left, on_click<set_position<dc_source_switch, 2>>),
+    area(45, 0, 23, 40, cursor::hand, click::left, on_click<set_position<dc_source_switch, dc_source::ground_power>>),
+    area(22, 0, 23, 40, cursor::hand, click::left, on_click<set_position<dc_source_switch, dc_source::off>>),
+    area(0, 0, 22, 40, cursor::hand, click::left, on_click<set_position<dc_source_switch, dc_source::plane_battery>>),
     area(85, 35, 25, 25, cursor::hand, click::left_repeat, on_click<reset_lamp_test>));
 
 // An N2 the host cannot give counts as a stopped engine.
@@ -74,7 +74,7 @@ void update(const Gauge& g) {
     }
     g.show(blue_lamp, lamp);
 
-    dc_ground_power_on = dc_source_switch == 1 && ground_power_connected == 1;
+    dc_ground_power_on = dc_source_switch == dc_source::ground_power && ground_power_connected == 1;
 
     // The scenery's ground power cart follows the connection, on the ground only.
     if (on_ground) {

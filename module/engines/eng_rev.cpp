@@ -43,10 +43,24 @@ struct Reverser {
     int amber;
 };
 
-constexpr Reverser eng1{&hostvar::eng1_reverser, &eng1_reverser_deployed, &eng1_reverser_timing,
-                        &eng1_reverser_deadline, &eng1_extinguisher_fired, 1, 3};
-constexpr Reverser eng2{&hostvar::eng2_reverser, &eng2_reverser_deployed, &eng2_reverser_timing,
-                        &eng2_reverser_deadline, nullptr, 2, 4};
+constexpr Reverser eng1{
+    .position = &hostvar::eng1_reverser,
+    .deployed = &eng1_reverser_deployed,
+    .timing = &eng1_reverser_timing,
+    .deadline = &eng1_reverser_deadline,
+    .extinguisher_fired = &eng1_extinguisher_fired,
+    .blue = 1,
+    .amber = 3,
+};
+constexpr Reverser eng2{
+    .position = &hostvar::eng2_reverser,
+    .deployed = &eng2_reverser_deployed,
+    .timing = &eng2_reverser_timing,
+    .deadline = &eng2_reverser_deadline,
+    .extinguisher_fired = nullptr,
+    .blue = 2,
+    .amber = 4,
+};
 
 void show_reverser(const Gauge& g, const Reverser& r, double tick) {
     const bool power = dc_power_available == 1;

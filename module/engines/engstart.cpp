@@ -35,7 +35,7 @@ constexpr u8 relight_start = 10;
 constexpr u8 relight_step = 2;
 constexpr u8 continuous = 30;
 
-// start_engine_selector: 0 centre at position 2, 1 at position 1, 2 at position 3.
+// The start selector's pictures: centre at chain position 2, engine 1 at 1, engine 2 at 3.
 constexpr LeverPictures<3> selector_pictures = {{2, 1, 3}};
 // start_switch: 0 upper position at 5, 1 START at 4.
 constexpr LeverPictures<2> start_switch_pictures = {{5, 4}};
@@ -64,8 +64,8 @@ constexpr auto chain = make_chain(
 
 // Every call, repeats included: the selector says which engine asks for a start.
 void start_button() {
-    if (start_engine_selector == 1) eng1_start_request = 1;
-    if (start_engine_selector == 2) eng2_start_request = 1;
+    if (start_engine_selector == start_selector::engine_1) eng1_start_request = 1;
+    if (start_engine_selector == start_selector::engine_2) eng2_start_request = 1;
 }
 
 // RELIG. is spring-loaded: a click from OFF gives 12, each repeat while held adds 2 and
@@ -81,9 +81,12 @@ template <u8& Switch, u8 Value>
 void set_ignition() { Switch = Value; }
 
 constinit auto mouse = mouse_areas(
-    area(77, 75, 20, 28, cursor::down, click::left, on_click<set_position<start_engine_selector, 1>>),
-    area(97, 75, 20, 28, cursor::hand, click::left, on_click<set_position<start_engine_selector, 0>>),
-    area(117, 75, 20, 28, cursor::up, click::left, on_click<set_position<start_engine_selector, 2>>),
+    area(77, 75, 20, 28, cursor::down, click::left,
+         on_click<set_position<start_engine_selector, start_selector::engine_1>>),
+    area(97, 75, 20, 28, cursor::hand, click::left,
+         on_click<set_position<start_engine_selector, start_selector::centre>>),
+    area(117, 75, 20, 28, cursor::up, click::left,
+         on_click<set_position<start_engine_selector, start_selector::engine_2>>),
     area(21, 66, 28, 20, cursor::up, click::left, on_click<set_position<start_switch, 1>>),
     area(21, 46, 28, 20, cursor::down, click::left, on_click<set_position<start_switch, 0>>),
     area(154, 58, 42, 42, cursor::hand, click::left_repeat, on_click<start_button>),
@@ -106,12 +109,24 @@ struct StartCycle {
     word starter_key;
 };
 
-constexpr StartCycle eng1_cycle{&eng1_start_request, &eng1_start_timer_armed, &eng1_start_deadline,
-                                &starter_1_engaged,  &eng1_fuel_selector,     &hostvar::eng1_n2,
-                                key::engine1_starter};
-constexpr StartCycle eng2_cycle{&eng2_start_request, &eng2_start_timer_armed, &eng2_start_deadline,
-                                &starter_2_engaged,  &eng2_fuel_selector,     &hostvar::eng2_n2,
-                                key::engine2_starter};
+constexpr StartCycle eng1_cycle{
+    .request = &eng1_start_request,
+    .armed = &eng1_start_timer_armed,
+    .deadline = &eng1_start_deadline,
+    .engaged = &starter_1_engaged,
+    .fuel_selector = &eng1_fuel_selector,
+    .n2 = &hostvar::eng1_n2,
+    .starter_key = key::engine1_starter,
+};
+constexpr StartCycle eng2_cycle{
+    .request = &eng2_start_request,
+    .armed = &eng2_start_timer_armed,
+    .deadline = &eng2_start_deadline,
+    .engaged = &starter_2_engaged,
+    .fuel_selector = &eng2_fuel_selector,
+    .n2 = &hostvar::eng2_n2,
+    .starter_key = key::engine2_starter,
+};
 
 void end_cycle(const StartCycle& c) {
     *c.request = 0;
@@ -153,7 +168,8 @@ void update(const Gauge& g) {
     spring_back(rh_ignition_switch);
 
     const double tick = host_value(hostvar::tick18);
-    const bool start_energy = dc_ground_power_on == 1 || (battery_commutator == 2 && battery_charge > 0);
+    const bool start_energy =
+        dc_ground_power_on == 1 || (battery_commutator == commutator::start && battery_charge > 0);
     run_start_cycle(eng1_cycle, start_energy, tick);
     run_start_cycle(eng2_cycle, start_energy, tick);
 
@@ -172,7 +188,7 @@ void update(const Gauge& g) {
     show_lever(g, start_switch_pictures, start_switch);
     g.show(start_energ_light,
            essential_bus_powered == 1 &&
-               (dc_ground_power_on == 1 || (ground_power_connected == 1 && battery_commutator == 2)));
+               (dc_ground_power_on == 1 || (ground_power_connected == 1 && battery_commutator == commutator::start)));
     show_ignition(g, lh_ignition_first, lh_ignition_switch);
     show_ignition(g, rh_ignition_first, rh_ignition_switch);
     g.show(lh_continuous_light, lh_ignition_switch == continuous && essential_bus_powered == 1);

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "framework/aircraft_state.h"
 #include "framework/elements.h"
 #include "framework/state.h"
 
@@ -33,10 +34,8 @@ KT7M_FUEL_FEED_STATE(KT7M_STATE_EXTERN)
 
 namespace fuel {
 
-// Pump switches. AUX.: 1 ON, 0 OFF, 2 NORM; MAIN.: 1 ON, 0 OFF.
-inline constexpr u8 pump_off = 0, pump_on = 1, pump_norm = 2;
-// Valve switches and the CROSS FEED switch.
-inline constexpr u8 closed = 0, open = 1;
+// The pump and valve switch positions are beside the switches, in the shared aircraft
+// state (framework/aircraft_state.h).
 
 // The four pumps of one side, as running flags.
 struct Pumps {

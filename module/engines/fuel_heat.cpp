@@ -37,10 +37,24 @@ struct HeaterSide {
     int high_temp_lamp;
 };
 
-constexpr HeaterSide lh_side{&lh_fuel_heater_switch, &lh_fuel_temperature, &lh_fuel_high_temp_test,
-                             &lh_fuel_low_temp_test, 1, 9, 10};
-constexpr HeaterSide rh_side{&rh_fuel_heater_switch, &rh_fuel_temperature, &rh_fuel_high_temp_test,
-                             &rh_fuel_low_temp_test, 5, 11, 12};
+constexpr HeaterSide lh_side{
+    .heater_switch = &lh_fuel_heater_switch,
+    .temperature = &lh_fuel_temperature,
+    .high_temp_test = &lh_fuel_high_temp_test,
+    .low_temp_test = &lh_fuel_low_temp_test,
+    .switch_pictures = 1,
+    .low_temp_lamp = 9,
+    .high_temp_lamp = 10,
+};
+constexpr HeaterSide rh_side{
+    .heater_switch = &rh_fuel_heater_switch,
+    .temperature = &rh_fuel_temperature,
+    .high_temp_test = &rh_fuel_high_temp_test,
+    .low_temp_test = &rh_fuel_low_temp_test,
+    .switch_pictures = 5,
+    .low_temp_lamp = 11,
+    .high_temp_lamp = 12,
+};
 
 constexpr auto chain = make_chain(
     background(0x3500),

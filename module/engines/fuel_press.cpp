@@ -35,12 +35,28 @@ struct PressureSide {
     TokenRecord* other_n2;
 };
 
-constexpr PressureSide lh_side{&lh_fuel_pressure, &rh_fuel_pressure, &lh_fuel_pressure_shown,
-                               &lh_engine_suction, &fuel::lh_pumps, &lh_main_valve_switch,
-                               &rh_main_valve_switch, &hostvar::eng1_n2, &hostvar::eng2_n2};
-constexpr PressureSide rh_side{&rh_fuel_pressure, &lh_fuel_pressure, &rh_fuel_pressure_shown,
-                               &rh_engine_suction, &fuel::rh_pumps, &rh_main_valve_switch,
-                               &lh_main_valve_switch, &hostvar::eng2_n2, &hostvar::eng1_n2};
+constexpr PressureSide lh_side{
+    .pressure = &lh_fuel_pressure,
+    .other_pressure = &rh_fuel_pressure,
+    .shown = &lh_fuel_pressure_shown,
+    .suction = &lh_engine_suction,
+    .pumps = &fuel::lh_pumps,
+    .own_main_valve = &lh_main_valve_switch,
+    .other_main_valve = &rh_main_valve_switch,
+    .own_n2 = &hostvar::eng1_n2,
+    .other_n2 = &hostvar::eng2_n2,
+};
+constexpr PressureSide rh_side{
+    .pressure = &rh_fuel_pressure,
+    .other_pressure = &lh_fuel_pressure,
+    .shown = &rh_fuel_pressure_shown,
+    .suction = &rh_engine_suction,
+    .pumps = &fuel::rh_pumps,
+    .own_main_valve = &rh_main_valve_switch,
+    .other_main_valve = &lh_main_valve_switch,
+    .own_n2 = &hostvar::eng2_n2,
+    .other_n2 = &hostvar::eng1_n2,
+};
 
 constinit NonlinearityEntry pressure_scale[] = {
     {27, 99, 0}, {0, 53, 100}, {28, 7, 200}, {80, 8, 300}, {107, 53, 400}, {80, 98, 500},

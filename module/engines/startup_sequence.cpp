@@ -8,6 +8,7 @@
 
 #include "engines/engine_controls.h"
 #include "framework/aircraft_state.h"
+#include "framework/guarded_switch.h"
 #include "framework/host_services.h"
 #include "framework/host_variables.h"
 #include "panels/window_toggle.h"
@@ -40,7 +41,6 @@ constexpr u8 done = 11;
 
 constexpr double flight_start_height = 100.0;  // metres
 constexpr word ground_init_value = 125;
-constexpr u8 easy = 2;
 
 void open_cockpit_windows() {
     for (word w : cockpit_windows) send(key_open(w));
@@ -49,20 +49,20 @@ void open_cockpit_windows() {
 // Everything off, as the aircraft stands after a night on the apron.
 void write_cold_configuration() {
     lh_hp_fuel_cock = rh_hp_fuel_cock = 0;
-    lh_aux2_pump_switch = lh_aux1_pump_switch = lh_main2_pump_switch = lh_main1_pump_switch = 0;
-    rh_aux2_pump_switch = rh_aux1_pump_switch = rh_main2_pump_switch = rh_main1_pump_switch = 0;
-    norm_alt_switch = 1;
-    ac_ground_power_switch = 0;
+    lh_aux2_pump_switch = lh_aux1_pump_switch = lh_main2_pump_switch = lh_main1_pump_switch = fuel::pump_off;
+    rh_aux2_pump_switch = rh_aux1_pump_switch = rh_main2_pump_switch = rh_main1_pump_switch = fuel::pump_off;
+    norm_alt_switch = norm_alt::norm;
+    ac_ground_power_switch = ac_ground_power::off;
     lh_dc_gen_guard = rh_dc_gen_guard = 0;
     lh_dc_gen_switch = rh_dc_gen_switch = 1;
-    standby_conv_switch = 0;
-    conv1_switch = conv2_switch = 0;
-    dc_source_switch = 0;
+    standby_conv_switch = converter::centre;
+    conv1_switch = conv2_switch = converter::centre;
+    dc_source_switch = dc_source::off;
     tadg_switch = 0;
-    lh_aux_valve_switch = lh_main_valve_switch = rh_aux_valve_switch = rh_main_valve_switch = 1;
-    green_left_shutoff_switch = green_right_shutoff_switch = 2;
-    blue_left_shutoff_switch = blue_right_shutoff_switch = 2;
-    yellow_selector = 0;
+    lh_aux_valve_switch = lh_main_valve_switch = rh_aux_valve_switch = rh_main_valve_switch = fuel::open;
+    green_left_shutoff_switch = green_right_shutoff_switch = guarded_code::closed;
+    blue_left_shutoff_switch = blue_right_shutoff_switch = guarded_code::closed;
+    yellow_selector = yellow_gate::centre;
     lh_bleed_switch = rh_bleed_switch = 0;
     pitot_heat_switch_1 = pitot_heat_switch_2 = pitot_heat_switch_3 = 0;
     radio_altimeter_on = 0;
@@ -71,7 +71,7 @@ void write_cold_configuration() {
 void apply_configuration(u8 count) {
     const double height = host_value(hostvar::radio_altitude);
     const bool in_flight = height > flight_start_height;
-    if (in_flight || start_configuration == easy) {
+    if (in_flight || start_configuration == start_choice::easy) {
         if (count < last_applying) {
             open_cockpit_windows();
             send(key_open(window::failures));
@@ -96,7 +96,7 @@ void apply_configuration(u8 count) {
 void run_startup_sequence() {
     if (startup_frame_count == waiting) {
         open_cockpit_windows();
-        if (start_configuration == 0)
+        if (start_configuration == start_choice::none)
             send(key_open(window::start_configuration));
         else
             startup_frame_count = first_applying;

@@ -94,55 +94,70 @@ void show_digits(const Gauge& g, bool shown) {
     for (int k = 0; k < digit_count; ++k) g.show(first_digit + k, shown);
 }
 
-void update(const Gauge& g) {
-    const double tick = host_value(hostvar::tick18);
-    const double lever_1 = host_value(hostvar::throttle_lever_1);
-    const double lever_2 = host_value(hostvar::throttle_lever_2);
+struct Inputs {
+    double tick;
+    double lever_1, lever_2;  // throttle levers, 0..1 (negative in reverse)
+};
 
+Inputs read_inputs() {
+    return Inputs{.tick = host_value(hostvar::tick18),
+                  .lever_1 = host_value(hostvar::throttle_lever_1),
+                  .lever_2 = host_value(hostvar::throttle_lever_2)};
+}
+
+// The digits of both levers. With engine 1's fire warning its digits follow lever 2; once
+// its extinguisher has fired, they read 0.
+void set_lever_digits(const Inputs& in) {
     if (eng1_fire_warning == 0 && eng1_extinguisher_fired == 1) {
         th_val_eng1_units = th_val_eng1_tenths = th_val_eng1_hundredths = 0;
     } else {
-        double v = eng1_fire_warning == 1 ? lever_2 : lever_1;
-        if (lever_1 < 0.0) v = -v;
+        double v = eng1_fire_warning == 1 ? in.lever_2 : in.lever_1;
+        if (in.lever_1 < 0.0) v = -v;
         set_digits(v, th_val_eng1_units, th_val_eng1_tenths, th_val_eng1_hundredths);
     }
-    set_digits(lever_2 < 0.0 ? -lever_2 : lever_2, th_val_eng2_units, th_val_eng2_tenths,
+    set_digits(in.lever_2 < 0.0 ? -in.lever_2 : in.lever_2, th_val_eng2_units, th_val_eng2_tenths,
                th_val_eng2_hundredths);
+}
 
-    // A move of a hundredth on either lever is a change.
+// A move of a hundredth on either lever is a change.
+void watch_levers(const Inputs& in) {
     if (th_val_reference_held == 0) {
-        th_val_reference_1 = whole_steps<i32>(lever_1, hundredths_per_unit);
-        th_val_reference_2 = whole_steps<i32>(lever_2, hundredths_per_unit);
+        th_val_reference_1 = whole_steps<i32>(in.lever_1, hundredths_per_unit);
+        th_val_reference_2 = whole_steps<i32>(in.lever_2, hundredths_per_unit);
         th_val_reference_held = 1;
     } else {
-        th_val_sample_1 = whole_steps<i32>(lever_1, hundredths_per_unit);
-        th_val_sample_2 = whole_steps<i32>(lever_2, hundredths_per_unit);
+        th_val_sample_1 = whole_steps<i32>(in.lever_1, hundredths_per_unit);
+        th_val_sample_2 = whole_steps<i32>(in.lever_2, hundredths_per_unit);
         if (th_val_sample_1 != th_val_reference_1 || th_val_sample_2 != th_val_reference_2) {
             th_val_change = th_val_change == no_change ? changed : changed_again;
             th_val_reference_held = 0;
         }
     }
+}
 
-    if (th_val_mode == automatic) {
-        g.hide(off_label);
-        if (th_val_change != no_change && th_val_digits_timing == 0) {
-            th_val_digits_deadline = to_int<u32>(tick + show_ticks);
-            th_val_digits_timing = 1;
-            th_val_change = changed;
-        } else if (th_val_change == changed_again && th_val_digits_timing == 1) {
-            th_val_digits_deadline = to_int<u32>(tick + show_ticks);
-            th_val_change = changed;
-        }
-        if (th_val_change == changed && th_val_digits_timing == 1 && tick < th_val_digits_deadline) {
-            show_digits(g, true);
-        } else {
-            show_digits(g, false);
-            th_val_change = no_change;
-            th_val_digits_timing = 0;
-        }
-        return;
+// Automatic: the digits show for a while after each change; a change while they show
+// starts the while again.
+void show_automatic(const Gauge& g, double tick) {
+    g.hide(off_label);
+    if (th_val_change != no_change && th_val_digits_timing == 0) {
+        th_val_digits_deadline = to_int<u32>(tick + show_ticks);
+        th_val_digits_timing = 1;
+        th_val_change = changed;
+    } else if (th_val_change == changed_again && th_val_digits_timing == 1) {
+        th_val_digits_deadline = to_int<u32>(tick + show_ticks);
+        th_val_change = changed;
     }
+    if (th_val_change == changed && th_val_digits_timing == 1 && tick < th_val_digits_deadline) {
+        show_digits(g, true);
+    } else {
+        show_digits(g, false);
+        th_val_change = no_change;
+        th_val_digits_timing = 0;
+    }
+}
 
+// Switched off: no digits; TH. VAL OFF shows for a while, then the display is off.
+void show_switched_off(const Gauge& g, double tick) {
     show_digits(g, false);
     th_val_change = no_change;
     th_val_digits_timing = 0;
@@ -161,6 +176,16 @@ void update(const Gauge& g) {
     } else {
         g.hide(off_label);
     }
+}
+
+void update(const Gauge& g) {
+    const Inputs in = read_inputs();
+    set_lever_digits(in);
+    watch_levers(in);
+    if (th_val_mode == automatic)
+        show_automatic(g, in.tick);
+    else
+        show_switched_off(g, in.tick);
 }
 
 }  // namespace

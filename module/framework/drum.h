@@ -7,8 +7,9 @@
 // the top digit and 0: from 0 to the top it jumps onto the repeated 0 at N - 0.1 and rolls
 // back, from the top to 0 it rolls on over the end of the strip and snaps back to 0.
 //
-// The state (the target and the displayed position) is the caller's, module-wide, so a
-// drum drawn in two windows rolls once for each drawing.
+// The state (the target and the displayed position) is the caller's, module-wide. A drum
+// rolls each time it is drawn; one drawn in more than one window rolls once per update of
+// its owner instead (rolling_once_per_update).
 //
 //     #define STATE(X) X(u8, tens_target, 0) X(f64, tens_position, 0.0)
 //     ...
@@ -41,34 +42,49 @@ enum class Wrap { past_end, onto_zero, whole_strip };
 // One step of the drum toward `target` (clamped onto the strip); returns the new position.
 double roll(double& position, long long target, int positions, Wrap wrap = Wrap::past_end);
 
+// A target kept as a float truncates like every conversion in the module.
+template <const auto& Target>
+long long target_of() {
+    if constexpr (std::is_floating_point_v<std::remove_cvref_t<decltype(Target)>>)
+        return to_int<long long>(Target);
+    else
+        return static_cast<long long>(Target);
+}
+
 // Element callbacks: the vertical value of a drum over module-wide state, and the
 // constant horizontal value of every drum (strips never move sideways).
-// A target kept as a float truncates like every conversion in the module.
 template <double& Position, const auto& Target, int Positions>
 double KT7M_CALL rolling(Element*) {
-    if constexpr (std::is_floating_point_v<std::remove_cvref_t<decltype(Target)>>)
-        return roll(Position, to_int<long long>(Target), Positions);
-    else
-        return roll(Position, static_cast<long long>(Target), Positions);
+    return roll(Position, target_of<Target>(), Positions);
 }
 double KT7M_CALL level(Element*);
 
 // The same over an integer or float target, wrapping onto 0 in one step.
 template <double& Position, const auto& Target, int Positions>
 double KT7M_CALL rolling_onto_zero(Element*) {
-    if constexpr (std::is_floating_point_v<std::remove_cvref_t<decltype(Target)>>)
-        return roll(Position, to_int<long long>(Target), Positions, Wrap::onto_zero);
-    else
-        return roll(Position, static_cast<long long>(Target), Positions, Wrap::onto_zero);
+    return roll(Position, target_of<Target>(), Positions, Wrap::onto_zero);
 }
 
 // The same with any way of wrapping.
 template <double& Position, const auto& Target, int Positions, Wrap Mode>
 double KT7M_CALL rolling_with(Element*) {
-    if constexpr (std::is_floating_point_v<std::remove_cvref_t<decltype(Target)>>)
-        return roll(Position, to_int<long long>(Target), Positions, Mode);
-    else
-        return roll(Position, static_cast<long long>(Target), Positions, Mode);
+    return roll(Position, target_of<Target>(), Positions, Mode);
+}
+
+// A drum that more than one instance draws (the COURSE window of both HSIs, the ADF 2
+// thousands drum and its mirror on toggle_radios2) rolls at the first drawing after each
+// update of the gauge that owns it, and the later drawings show where it stands: a
+// quarter digit per frame, however many windows show it. `OwnerUpdates` is the owner's
+// count of its updates, which its update moves on by one (wrapping after years of frames:
+// only a change counts).
+template <double& Position, const auto& Target, int Positions, Wrap Mode, const u32& OwnerUpdates>
+double KT7M_CALL rolling_once_per_update(Element*) {
+    static constinit bool rolled = false;  // a drawing before the first update rolls too
+    static constinit u32 rolled_at = 0;
+    if (rolled && rolled_at == OwnerUpdates) return Position;
+    rolled = true;
+    rolled_at = OwnerUpdates;
+    return roll(Position, target_of<Target>(), Positions, Mode);
 }
 
 // The drums of a counter that turns like a car's odometer: no rolling, each drum stands

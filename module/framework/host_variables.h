@@ -17,6 +17,13 @@ namespace hostvar {
 #undef KT7M_HOST_VAR
 }  // namespace hostvar
 
+// The host's units, converted where the module reads them.
+namespace host_units {
+inline constexpr double feet_per_metre = 3.281;
+// The host's vertical speed, metres a second x 256, in feet a minute.
+constexpr double feet_per_minute(double host_vs) { return host_vs / 256 * feet_per_metre * 60; }
+}  // namespace host_units
+
 namespace key {
 #define KT7M_KEY_EVENT(name, id) inline constexpr word name = id;
 #include "key_events.def"

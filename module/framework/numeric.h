@@ -57,6 +57,34 @@ constexpr T clamp_to(long long v, T lo, T hi) {
     return v < lo ? lo : (v > hi ? hi : static_cast<T>(v));
 }
 
+// ---- Ramps: slow quantities that move by a fixed step per frame ----------------------
+
+// A value rising by `step` stops at `top` once it is within `snap` of it, or past it:
+// rise_to(v, 400, 5, 5) runs 390, 395, 400, and a duct warming by 0.25 degrees with a snap
+// of 1 goes from 199 straight to 200.
+template <class T>
+constexpr T rise_to(T value, T top, T step, T snap) {
+    return value < top - snap ? static_cast<T>(value + step) : top;
+}
+
+// A value falling by `step` stops at 0.
+template <std::integral T>
+constexpr T fall_by(T value, T step) {
+    return value < step ? T{0} : static_cast<T>(value - step);
+}
+
+// Moves `value` toward `target` by `step`, and takes the target once within `snap`. A
+// target that is not a number leaves the value where it stands; a value that is not a
+// number takes the target.
+inline void approach(f32& value, double target, double step, double snap) {
+    if (!std::isfinite(target)) return;
+    const double v = value;
+    if (!std::isfinite(v) || std::fabs(v - target) <= snap)
+        value = static_cast<f32>(target);
+    else
+        value = static_cast<f32>(v < target ? v + step : v - step);
+}
+
 // A double as a float, without the undefined behaviour of a cast from beyond the float
 // range: such values stop at the largest float of their sign. NaN stays NaN.
 constexpr float to_f32(double v) {

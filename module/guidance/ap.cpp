@@ -44,8 +44,7 @@ using namespace ::kt7m::guidance;
 
 // Host vertical speed is metres per second x 256; this divides it into feet per minute.
 constexpr double vs_units_per_fpm = 1.30048;
-constexpr double feet_per_metre = 3.281;
-constexpr double go_around_lever = 0.75;
+using host_units::feet_per_metre;
 constexpr word climb_altitude_reference = 60000;  // feet: "climb without a ceiling"
 
 constexpr int knob_step = 5;       // degrees of bank a turn-knob click

@@ -53,6 +53,10 @@ AUTOPILOT_STATE(KT7M_STATE_EXTERN)
 // LOC-VOR: who steers.
 inline constexpr u8 nav_off = 0, nav_vor = 1, nav_gps = 2, nav_localizer = 3;
 
+// Either throttle lever at three quarters of its travel or more calls for a go-around
+// (the autopilot's and the flight director's).
+inline constexpr double go_around_lever = 0.75;
+
 // Below this a hydraulic circuit cannot move the autopilot's servos.
 inline constexpr double servo_pressure_psi = 1400.0;
 

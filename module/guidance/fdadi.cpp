@@ -16,6 +16,7 @@
 #include "framework/needle_motion.h"
 #include "framework/numeric.h"
 #include "guidance/attitude_display.h"
+#include "guidance/autopilot.h"
 #include "guidance/flags.h"
 #include "guidance/flight_director.h"
 
@@ -121,8 +122,6 @@ constinit auto mouse = mouse_areas(help(0xAB0D));
 constinit auto mini_mouse = mouse_areas(help(0xAB0D));
 
 // ---- The FD computer -------------------------------------------------------------------
-
-double fpm(double vs) { return vs / 256 * 3.281 * 60; }
 
 // The way from heading `h` to target `t`, -180 to 180, 0 within `band`. A heading off the
 // compass leaves the result as it was.
@@ -444,57 +443,109 @@ void show_flags(const Gauge& g) {
     g.show(gyro_flag, on(gyro_flag_shown));
 }
 
-void update(const Gauge& g) {
-    const double vs = host::read(hostvar::vertical_speed);
-    const double heading = host::read(hostvar::heading);
-    const double course = host::read(hostvar::nav1_obs_course);
-    const double needle = host::read(hostvar::glideslope_needle);
+struct Inputs {
+    double vs;  // vertical speed as the host gives it
+    double heading;
+    double course;  // NAV 1 OBS
+    double needle;  // glide slope
+    double bank, pitch;
+    double dme;
+    double cdi;       // a needle the host cannot give reads centred
+    double bank_now;  // a bank the host cannot give reads level
+    double radio_altitude;
+    double lever_1, lever_2;
+    bool attitude_failed;
+};
+
+Inputs read_inputs() {
     const double bank = host::read(hostvar::bank_attitude);
-    const double pitch = host::read(hostvar::pitch_attitude);
-    const double dme = host::read(hostvar::dme_distance);
-    const double cdi = finite_or(host::read(hostvar::nav1_cdi_needle), 0.0);
-    const double bank_now = finite_or(bank, 0.0);
+    return Inputs{
+        .vs = host::read(hostvar::vertical_speed),
+        .heading = host::read(hostvar::heading),
+        .course = host::read(hostvar::nav1_obs_course),
+        .needle = host::read(hostvar::glideslope_needle),
+        .bank = bank,
+        .pitch = host::read(hostvar::pitch_attitude),
+        .dme = host::read(hostvar::dme_distance),
+        .cdi = finite_or(host::read(hostvar::nav1_cdi_needle), 0.0),
+        .bank_now = finite_or(bank, 0.0),
+        .radio_altitude = host::read(hostvar::radio_altitude),
+        .lever_1 = host::read(hostvar::throttle_lever_1),
+        .lever_2 = host::read(hostvar::throttle_lever_2),
+        .attitude_failed =
+            host::read_word(hostvar::attitude_failure_a) == 1 || host::read_word(hostvar::attitude_failure_b) == 1,
+    };
+}
 
-    fd_go_around = fd_mode == fd_app && (host::read(hostvar::throttle_lever_1) >= 0.75 ||
-                                         host::read(hostvar::throttle_lever_2) >= 0.75)
-                       ? 1
-                       : 0;
-    fd_symbol_position = 10.0 - 0.5 * static_cast<double>(fd_index_knob);
-    drift_corrected_course(course);
-    glide_vertical_command(vs, host::read(hostvar::radio_altitude), needle);
+// Pitch commands, in command units: 4 a degree off the wanted attitude (the go-around's
+// 10 degrees or the trim's), and one per 50 ft/min off the glide's vertical speed.
+constexpr double pitch_units_per_degree = 4.0;
+constexpr double go_around_attitude = 10.0;  // degrees; the host's pitch is negative nose up
+constexpr double glide_fpm_per_unit = 50.0;
 
-    if (std::isfinite(pitch))
+void pitch_commands(const Inputs& in) {
+    if (std::isfinite(in.pitch))
         take_reading(fd_pitch_command,
-                     on(fd_go_around) ? -4.0 * (10.0 + pitch) : -4.0 * (finite_or(fd_pitch_trim, 0.0) + pitch));
-    if (std::isfinite(vs)) take_reading(fd_glide_pitch_command, -((fd_glide_vs_command - fpm(vs)) / 50));
+                     on(fd_go_around) ? -pitch_units_per_degree * (go_around_attitude + in.pitch)
+                                      : -pitch_units_per_degree * (finite_or(fd_pitch_trim, 0.0) + in.pitch));
+    if (std::isfinite(in.vs))
+        take_reading(fd_glide_pitch_command,
+                     -((fd_glide_vs_command - host_units::feet_per_minute(in.vs)) / glide_fpm_per_unit));
+}
 
-    heading_difference(fd_heading_error, static_cast<double>(hsi_heading_bug), heading, 0.5);
+// Heading errors, degrees: within the dead band an error is none; within the direct band
+// the roll command is the error itself, beyond it a step of bank.
+constexpr double heading_dead_band = 0.5, heading_direct_band = 3.0;
+constexpr double vor_dead_band = 0.2, vor_direct_band = 5.0;
+
+// The roll command toward the heading bug.
+void heading_roll_command(const Inputs& in) {
+    heading_difference(fd_heading_error, static_cast<double>(hsi_heading_bug), in.heading, heading_dead_band);
     const double he = fd_heading_error;
     fd_heading_step = step_for(he, heading_steps);
-    fd_heading_roll_command = he >= -3.0 && he <= 3.0 ? he : fd_heading_step + bank_now;
+    fd_heading_roll_command =
+        he >= -heading_direct_band && he <= heading_direct_band ? he : fd_heading_step + in.bank_now;
+}
 
-    vor_bands(dme);
-    intercept_angle(cdi);
-    vor_heading(cdi, course, heading);
+// The roll command onto the VOR radial: the intercept heading, then the error toward it.
+void vor_roll_command(const Inputs& in) {
+    vor_bands(in.dme);
+    intercept_angle(in.cdi);
+    vor_heading(in.cdi, in.course, in.heading);
 
-    heading_difference(fd_vor_heading_error, static_cast<double>(fd_vor_heading), heading, 0.2);
+    heading_difference(fd_vor_heading_error, static_cast<double>(fd_vor_heading), in.heading, vor_dead_band);
     const double ve = fd_vor_heading_error;
     fd_vor_step = step_for(ve, vor_steps);
     if (fd_vor_step != 0) fd_vor_correcting = 1;
-    if (!(dme > 0.0)) fd_vor_correcting = 0;  // no distance, or none the host can give
-    fd_vor_roll_command = ve >= -5.0 && ve <= 5.0 ? ve : fd_vor_step + bank_now;
+    if (!(in.dme > 0.0)) fd_vor_correcting = 0;  // no distance, or none the host can give
+    fd_vor_roll_command = ve >= -vor_direct_band && ve <= vor_direct_band ? ve : fd_vor_step + in.bank_now;
+}
 
-    glide_path(heading, course, needle, vs);
-    command_bars();
-
-    if (host::read_word(hostvar::attitude_failure_a) == 1 || host::read_word(hostvar::attitude_failure_b) == 1)
+// The attitude failures raise both flags; the gyros topple without the TADG.
+void run_gyros(const Inputs& in) {
+    if (in.attitude_failed)
         fd_flag_shown = gyro_flag_shown = 1;
     else if (on(tadg_running))
         gyro_flag_shown = 0;
 
     const bool gyro = on(tadg_running);
-    run_axis<adi_bank_topple, adi_bank_erect>({adi_bank_display, adi_bank_toppled}, gyro, bank);
-    run_axis<pitch_topple, pitch_erect>({adi_pitch_display, adi_pitch_toppled}, gyro, pitch);
+    run_axis<adi_bank_topple, adi_bank_erect>({adi_bank_display, adi_bank_toppled}, gyro, in.bank);
+    run_axis<pitch_topple, pitch_erect>({adi_pitch_display, adi_pitch_toppled}, gyro, in.pitch);
+}
+
+void update(const Gauge& g) {
+    const Inputs in = read_inputs();
+
+    fd_go_around = fd_mode == fd_app && (in.lever_1 >= go_around_lever || in.lever_2 >= go_around_lever) ? 1 : 0;
+    fd_symbol_position = 10.0 - 0.5 * static_cast<double>(fd_index_knob);
+    drift_corrected_course(in.course);
+    glide_vertical_command(in.vs, in.radio_altitude, in.needle);
+    pitch_commands(in);
+    heading_roll_command(in);
+    vor_roll_command(in);
+    glide_path(in.heading, in.course, in.needle, in.vs);
+    command_bars();
+    run_gyros(in);
 
     show_flags(g);
     show_day_night(g, on(night_lighting), face_day, index_day, face_night, index_night);

@@ -53,6 +53,9 @@ using namespace ::kt7m::guidance;
     X(u8, hsi_bug_digits_shown, 0)
 KT7M_STATE(hsi_kt7m, HSI_STATE)
 
+// The updates of the first HSI: both HSIs draw the COURSE drums, which roll once per update.
+u32 hsi_updates = 0;
+
 constexpr word localizer_bit = 0x80;
 constexpr word glideslope_bit = 0x40;
 constexpr int bug_digits_ticks = 30;
@@ -85,6 +88,10 @@ constexpr ElementSpec knob(word bitmap, std::int32_t x, ElementCallback angle) {
     return needle(bitmap, x, 246).pivot(25, 24).value(angle);
 }
 
+template <double& Position, const auto& Target, int Positions>
+constexpr ElementCallback course_drum =
+    drum::rolling_once_per_update<Position, Target, Positions, drum::Wrap::onto_zero, hsi_updates>;
+
 constexpr auto chain = make_chain(
     background(0x4000),
     sprite(0x4010, 66, 52).value(element_value<card_rotation>, 2).scale(2, 1.0).texture_scale(1.0f, 1.0f),
@@ -103,11 +110,11 @@ constexpr auto chain = make_chain(
     needle(0x4110, pivot_x, pivot_y).pivot(13, 116).value(needle_value<hsi_bug_pointer>),
     icon(0x4120, 159, 141),
     drum_strip(strip, 0, 93, 26, drum::ten,
-               drum::rolling_onto_zero<course_units_drum, course_units_value, drum::ten>),
+               course_drum<course_units_drum, course_units_value, drum::ten>),
     drum_strip(strip, 0, 75, 26, drum::ten,
-               drum::rolling_onto_zero<course_tens_drum, course_tens_digit, drum::ten>),
+               course_drum<course_tens_drum, course_tens_digit, drum::ten>),
     drum_strip(hundreds_strip, 0, 57, 26, drum::four,
-               drum::rolling_onto_zero<course_hundreds_drum, course_hundreds_digit, drum::four>),
+               course_drum<course_hundreds_drum, course_hundreds_digit, drum::four>),
     icon(0x4900, 231, 24).hidden(),
     drum_strip(strip, 0, 269, 26, drum::ten, dme_units_shown).hidden(),
     drum_strip(strip, 0, 251, 26, drum::ten, dme_tens_shown).hidden(),
@@ -290,20 +297,51 @@ void run_bug_digits_timer(i32 now) {
     }
 }
 
-void update(const Gauge& g) {
-    const bool power = hsi_powered();
-    const bool radio1 = on(radio_bus_1_powered);
-    const double heading = host::read(hostvar::heading);
-    const double course = host::read(hostvar::nav1_obs_course);
+struct Inputs {
+    bool power;   // AC phase A and the TADG
+    bool radio1;  // radio bus 1
+    double heading;
+    double course;  // NAV 1 OBS
+    word to_from;
+    word station;  // NAV 1 station flags
+    double gs_received;
+    double dme;  // NAV 1 DME, for the NAV flag
+    double cdi;
+    double tick;
+    bool electrical_failure;
+    bool hsi_failure;
+};
 
-    if (power) {
-        hsi_course_pointer = to_int<u32>(360.0 - heading + course);
-        hsi_bug_pointer = to_int<u32>(360.0 - heading + static_cast<double>(hsi_heading_bug));
+Inputs read_inputs() {
+    return Inputs{
+        .power = hsi_powered(),
+        .radio1 = on(radio_bus_1_powered),
+        .heading = host::read(hostvar::heading),
+        .course = host::read(hostvar::nav1_obs_course),
+        .to_from = host::read_word(hostvar::nav1_to_from),
+        .station = host::read_word(hostvar::nav1_station_flags),
+        .gs_received = host::read(hostvar::glideslope_received),
+        .dme = host::read(hostvar::dme_distance),
+        .cdi = host::read(hostvar::nav1_cdi_needle),
+        .tick = host::read(hostvar::tick18),
+        .electrical_failure = host_flag_set(hostvar::electrical_failure),
+        .hsi_failure = host_flag_set(hostvar::hsi_failure),
+    };
+}
+
+// The course arrow and the bug turn with the card while the HSI has power.
+void set_pointers(const Inputs& in) {
+    if (in.power) {
+        hsi_course_pointer = to_int<u32>(360.0 - in.heading + in.course);
+        hsi_bug_pointer = to_int<u32>(360.0 - in.heading + static_cast<double>(hsi_heading_bug));
     }
-    hsi_course_whole = to_int<u32>(course);
+    hsi_course_whole = to_int<u32>(in.course);
+}
 
-    if (power && radio1) {
-        switch (host::read_word(hostvar::nav1_to_from)) {
+// TO/FROM, the station's kind and the GS scale or flag.
+void set_station_flags(const Inputs& in) {
+    if (in.power && in.radio1) {
+        switch (in.to_from) {
             case 0: hsi_to_shown = 0; hsi_from_shown = 0; break;
             case 1: hsi_to_shown = 1; hsi_from_shown = 0; break;
             case 2: hsi_to_shown = 0; hsi_from_shown = 1; break;
@@ -311,52 +349,38 @@ void update(const Gauge& g) {
         }
     }
 
-    const word station = host::read_word(hostvar::nav1_station_flags);
-    nav1_has_glideslope = station_bit(station, glideslope_bit) ? 1 : 0;
-    nav1_is_localizer = station_bit(station, localizer_bit) ? 1 : 0;
+    nav1_has_glideslope = station_bit(in.station, glideslope_bit) ? 1 : 0;
+    nav1_is_localizer = station_bit(in.station, localizer_bit) ? 1 : 0;
 
-    const double gs_received = host::read(hostvar::glideslope_received);
-    if (gs_received == 1.0 && power && radio1) {
+    if (in.gs_received == 1.0 && in.power && in.radio1) {
         hsi_gs_scale_shown = 1;
         hsi_gs_flag_shown = 0;
-    } else if (gs_received == 0.0 && on(nav1_has_glideslope) && power) {
+    } else if (in.gs_received == 0.0 && on(nav1_has_glideslope) && in.power) {
         hsi_gs_scale_shown = 0;
         hsi_gs_flag_shown = 1;
     } else {
         hsi_gs_scale_shown = 0;
         hsi_gs_flag_shown = 0;
     }
+}
 
-    // A distance the host cannot give is no signal either.
-    const bool receiving = on(ac_phase_a_powered) && radio1 && on(tadg_running);
-    hsi_nav_flag_shown = !(host::read(hostvar::dme_distance) > 0.0) || !receiving ? 1 : 0;
-
-    move_gs_pointer(on(nav1_has_glideslope) && receiving);
-
-    if (power) {
-        take_reading(hsi_card_heading, heading);
-        if (radio1) take_reading(hsi_deviation, host::read(hostvar::nav1_cdi_needle));
-    }
-
+// The DME window's distance, by the selector: DME 1 or DME 2, each with its radio bus.
+void set_dme_distance(bool receiving1) {
     switch (hsi_dme_selector) {
-        case 1: dme_distance_shown = dme_reading(hostvar::dme1_distance, receiving, hsi_dme_shutter_shown); break;
+        case 1: dme_distance_shown = dme_reading(hostvar::dme1_distance, receiving1, hsi_dme_shutter_shown); break;
         case 2:
-            dme_distance_shown = dme_reading(hostvar::dme2_distance,
-                                             on(radio_bus_2_powered) && on(ac_phase_a_powered) && on(tadg_running),
-                                             hsi_dme_shutter_shown);
+            dme_distance_shown =
+                dme_reading(hostvar::dme2_distance, on(radio_bus_2_powered) && hsi_powered(), hsi_dme_shutter_shown);
             break;
         default: dme_distance_shown = 0.0; hsi_dme_shutter_shown = 0; break;
     }
+}
 
-    if (power) {
-        set_dme_drums(dme_distance_shown);
-        set_course_and_bug_digits();
-    }
-
-    run_bug_digits_timer(to_int<i32>(host::read(hostvar::tick18)));
-
-    const bool electrical_failure = host_flag_set(hostvar::electrical_failure);
-    if (!on(ac_phase_a_powered) || electrical_failure || !on(tadg_running)) {
+// Without AC phase A, the TADG or with the host's electrical failure, everything is
+// flagged; the OFF flag also shows the HSI's own failure.
+void set_failure_flags(const Inputs& in) {
+    const bool dead = !in.power || in.electrical_failure;
+    if (dead) {
         hsi_bug_digits_shown = 0;
         hsi_to_shown = 0;
         hsi_from_shown = 0;
@@ -365,10 +389,32 @@ void update(const Gauge& g) {
         hsi_nav_flag_shown = 1;
         hsi_dme_shutter_shown = 1;
     }
-    hsi_off_flag_shown = host_flag_set(hostvar::hsi_failure) || !on(ac_phase_a_powered) || electrical_failure ||
-                                 !on(tadg_running)
-                             ? 1
-                             : 0;
+    hsi_off_flag_shown = in.hsi_failure || dead ? 1 : 0;
+}
+
+void update(const Gauge& g) {
+    ++hsi_updates;
+    const Inputs in = read_inputs();
+    set_pointers(in);
+    set_station_flags(in);
+
+    // A distance the host cannot give is no signal either.
+    const bool receiving = in.power && in.radio1;
+    hsi_nav_flag_shown = !(in.dme > 0.0) || !receiving ? 1 : 0;
+    move_gs_pointer(on(nav1_has_glideslope) && receiving);
+
+    if (in.power) {
+        take_reading(hsi_card_heading, in.heading);
+        if (in.radio1) take_reading(hsi_deviation, in.cdi);
+    }
+
+    set_dme_distance(receiving);
+    if (in.power) {
+        set_dme_drums(dme_distance_shown);
+        set_course_and_bug_digits();
+    }
+    run_bug_digits_timer(to_int<i32>(in.tick));
+    set_failure_flags(in);
     show_flags(g);
 }
 

@@ -35,7 +35,7 @@ KT7M_STATE(ralt_kt7m, RALT_STATE)
 inline constexpr double warmup_ticks = 180;
 inline constexpr double test_ticks = 36;
 inline constexpr double ceiling_feet = 5000;
-inline constexpr double feet_per_metre = 3.281;
+using host_units::feet_per_metre;
 
 constexpr TimedButton dh_test_button{&dh_test_request, &dh_test_running, &dh_test_end};
 constexpr TimedButton test_button{&radio_altimeter_test_request, &test_running, &test_end};

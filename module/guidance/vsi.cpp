@@ -22,9 +22,8 @@ constexpr auto chain = make_chain(background(0x4560, 0x4003),
 
 constinit auto mouse = mouse_areas();
 
-// Metres per second x 256 to feet per minute.
 void update(const Gauge&) {
-    take_reading(vertical_speed_fpm, host::read(hostvar::vertical_speed) / 256 * 3.281 * 60);
+    take_reading(vertical_speed_fpm, host_units::feet_per_minute(host::read(hostvar::vertical_speed)));
 }
 
 }  // namespace

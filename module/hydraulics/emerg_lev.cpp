@@ -18,10 +18,6 @@ namespace {
 constexpr u16 red_commands_above = 950;
 constexpr u16 green_drives_flaps = 1750;
 
-namespace flaps_selector {
-inline constexpr u8 hold = 0, retraction = 1, extension = 2;
-}
-
 constexpr auto chain = make_chain(
     background(0x1270),
     icon(0x1350, 0, 68),              // gear lever NEUTRAL

@@ -30,9 +30,6 @@ inline constexpr u16 pump_flow_light_at = 1750;  // lit at this output and below
 inline constexpr double driving_n2 = 20.0;       // percent
 inline constexpr u32 damage_ticks = 32400;       // about half an hour against a closed valve
 
-// A pressure that falls by `step` stops at 0.
-constexpr u16 fall_by(u16 value, u16 step) { return value < step ? 0 : static_cast<u16>(value - step); }
-
 struct EnginePump {
     u16* output;
     u8* overshoot;

@@ -37,7 +37,7 @@ constinit auto mouse = mouse_areas();
 bool following() {
     if (ac_26v_powered != 1) return false;
     if (green_pressure <= green_working_pressure && emergency_flaps_mode != 0)
-        return red_pressure > red_working_pressure && emergency_flaps_selector != 0;
+        return red_pressure > red_working_pressure && emergency_flaps_selector != flaps_selector::hold;
     return true;
 }
 

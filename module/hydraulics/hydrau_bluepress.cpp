@@ -38,7 +38,16 @@ constinit NonlinearityEntry blue_scale[] = {
 };
 
 constexpr PumpPanelLayout layout{
-    0x1050, {16, 60}, {7, 50}, {16, 59}, {0x1070, 0x1100}, {7, 49}, {0x1060, 0x1080}, {7, 49}, 51};
+    .background = 0x1050,
+    .light_x = {16, 60},
+    .bar_x = {7, 50},
+    .lever_x = {16, 59},
+    .guard_raised = {0x1070, 0x1100},
+    .guard_raised_x = {7, 49},
+    .guard_closed = {0x1060, 0x1080},
+    .guard_closed_x = {7, 49},
+    .needle_x = 51,
+};
 
 constexpr auto chain = pump_panel_chain(layout, blue_scale, clamped_needle<blue_needle_value, 0, 4000>);
 

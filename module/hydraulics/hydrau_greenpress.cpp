@@ -36,7 +36,16 @@ constinit NonlinearityEntry green_scale[] = {
 };
 
 constexpr PumpPanelLayout layout{
-    0x1120, {22, 66}, {14, 57}, {25, 69}, {0x1140, 0x1160}, {15, 59}, {0x1130, 0x1150}, {15, 59}, 49};
+    .background = 0x1120,
+    .light_x = {22, 66},
+    .bar_x = {14, 57},
+    .lever_x = {25, 69},
+    .guard_raised = {0x1140, 0x1160},
+    .guard_raised_x = {15, 59},
+    .guard_closed = {0x1130, 0x1150},
+    .guard_closed_x = {15, 59},
+    .needle_x = 49,
+};
 
 constexpr auto chain = pump_panel_chain(layout, green_scale, clamped_needle<green_needle_value, 0, 4000>);
 

@@ -105,7 +105,8 @@ void consume_brake_demand() {
 f32 as_reference(double flaps) { return static_cast<f32>(std::fmax(-1e6, std::fmin(1e6, finite_or(flaps, 0.0)))); }
 
 void run_flaps_sampler(double tick) {
-    if (emergency_flaps_selector != 1 && emergency_flaps_selector != 2) {
+    if (emergency_flaps_selector != flaps_selector::retraction &&
+        emergency_flaps_selector != flaps_selector::extension) {
         red_flaps_moving = 0;
         red_sampler_armed = 0;
         return;

@@ -41,9 +41,9 @@ struct YellowPump {
 };
 
 constexpr YellowPump pump1{&yellow_pump1_state, &yellow_pump1_fluid_level, &yellow_pump1_pressure,
-                           &yellow_pump1_phase, &yellow_pump1_cycle, 3};
+                           &yellow_pump1_phase, &yellow_pump1_cycle, yellow_gate::lower_off};
 constexpr YellowPump pump2{&yellow_pump2_state, &yellow_pump2_fluid_level, &yellow_pump2_pressure,
-                           &yellow_pump2_phase, &yellow_pump2_cycle, 1};
+                           &yellow_pump2_phase, &yellow_pump2_cycle, yellow_gate::upper_off};
 
 namespace pos {
 inline constexpr int pump_light = 1, selector_2 = 2, selector_1 = 3;

@@ -25,10 +25,8 @@ namespace three_way {
 inline constexpr u8 centre = 0, upper = 1, lower = 2;
 }
 
-// YELLOW SELECTOR gate positions.
-namespace gate {
-inline constexpr u8 centre = 0, upper_off = 1, upper_on = 2, lower_off = 3, lower_on = 4;
-}
+// The YELLOW SELECTOR gate positions.
+namespace gate = ::kt7m::yellow_gate;
 
 // Yellow pump states.
 namespace pump {

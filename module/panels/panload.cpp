@@ -10,8 +10,9 @@ using namespace ::kt7m::panels;
 #define PANLOAD_STATE(X) X(u8, start_window_highlight, 0)
 KT7M_STATE(panload, PANLOAD_STATE)
 
-constexpr u8 cold_start = 1;
-constexpr u8 easy_start = 2;
+// The two halves, by the choice each makes; the same numbers light them.
+constexpr u8 cold_start = start_choice::cold;
+constexpr u8 easy_start = start_choice::easy;
 
 constexpr auto chain = make_chain(
     background(0x6450, flags::text),

@@ -186,25 +186,31 @@ TEST_F(Hsi, DmeWindowSelector) {
     EXPECT_TRUE(visible("hsi_kt7m", dme_shutter));
 }
 
-// The first HSI alone: with the second placed too, each drawing rolls the shared drums.
-class HsiAlone : public HostTest {};
+// The COURSE drums roll a quarter digit per frame, whether one HSI shows them or both.
+class HsiCourseDrums : public HostTest, public ::testing::WithParamInterface<std::vector<const char*>> {};
 
-TEST_F(HsiAlone, CourseDrumsRollFrom009To010) {
-    place("hsi_kt7m");
+TEST_P(HsiCourseDrums, RollFrom009To010AQuarterDigitPerFrame) {
+    const std::vector<const char*>& gauges = GetParam();
+    for (const char* g : gauges) place(g);
     set_state("ac_phase_a_powered", 1);
     set_state("tadg_running", 1);
     set("nav1_obs_course", 9.0);
     frames(60);
-    EXPECT_EQ(value("hsi_kt7m", course_units, 1), 9.0);
-    EXPECT_EQ(value("hsi_kt7m", course_tens, 1), 0.0);
+    for (const char* g : gauges) {
+        EXPECT_EQ(value(g, course_units, 1), 9.0);
+        EXPECT_EQ(value(g, course_tens, 1), 0.0);
+    }
     set("nav1_obs_course", 10.0);
     const double units[] = {9.25, 9.5, 9.75, 0.0, 0.0};
     const double tens[] = {0.25, 0.5, 0.75, 1.0, 1.0};
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         frames(1);
-        EXPECT_NEAR(value("hsi_kt7m", course_units, 1), units[i], 1e-9);
-        EXPECT_NEAR(value("hsi_kt7m", course_tens, 1), tens[i], 1e-9);
+        for (const char* g : gauges) {
+            SCOPED_TRACE(g);
+            EXPECT_NEAR(value(g, course_units, 1), units[i], 1e-9);
+            EXPECT_NEAR(value(g, course_tens, 1), tens[i], 1e-9);
+        }
     }
     // A course off the card keeps the hundreds drum on its 0..3 strip.
     set("nav1_obs_course", 1.0e12);
@@ -212,6 +218,11 @@ TEST_F(HsiAlone, CourseDrumsRollFrom009To010) {
     EXPECT_LE(value("hsi_kt7m", course_hundreds, 1), 4.0);
     EXPECT_GE(value("hsi_kt7m", course_hundreds, 1), 0.0);
 }
+
+INSTANTIATE_TEST_SUITE_P(OneOrBothHsis, HsiCourseDrums,
+                         ::testing::Values(std::vector<const char*>{"hsi_kt7m"},
+                                           std::vector<const char*>{"hsi_kt7m", "hsimini_kt7m"}),
+                         [](const auto& info) { return info.param.size() == 1 ? "Alone" : "BothPlaced"; });
 
 TEST_F(Hsi, FlagsWithAndWithoutPower) {
     set("dme_distance", 10.0);

@@ -146,6 +146,27 @@ TEST(Drum, FloatTargetsTruncate) {
     EXPECT_EQ(float_position, 0.0);
 }
 
+// A drum drawn by several instances rolls at the first drawing after each of its owner's
+// updates; the other drawings of that frame show it where it stands.
+double shared_position = 0;
+int shared_target = 3;
+kt7m::u32 owner_updates = 0;
+
+TEST(Drum, ASharedDrumRollsOncePerUpdateOfItsOwner) {
+    using kt7m::drum::Wrap;
+    auto cb = kt7m::drum::rolling_once_per_update<shared_position, shared_target, ten, Wrap::past_end, owner_updates>;
+    EXPECT_EQ(cb(nullptr), 0.25);  // before any update: the first drawing rolls
+    EXPECT_EQ(cb(nullptr), 0.25);
+    const double seen[] = {0.5, 0.75, 1.0};
+    for (double v : seen) {
+        ++owner_updates;
+        for (int drawing = 0; drawing < 3; ++drawing) EXPECT_EQ(cb(nullptr), v) << "drawing " << drawing;
+    }
+    // Without an update nothing moves, however often it is drawn.
+    for (int drawing = 0; drawing < 5; ++drawing) cb(nullptr);
+    EXPECT_EQ(shared_position, 1.0);
+}
+
 // A five-drum odometer: what each drum shows, units drum first.
 struct Odometer {
     double value;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace {
@@ -90,6 +91,58 @@ TEST(Numeric, SaturatingArithmetic) {
     EXPECT_EQ(kt7m::finite_or(nan_v, 3.0), 3.0);
     EXPECT_EQ(kt7m::finite_or(-inf_v, 3.0), 3.0);
     EXPECT_EQ(kt7m::finite_or(-2.5, 3.0), -2.5);
+}
+
+// A rise stops on its top from within the snap or from past it, a fall on 0, in the
+// value's own type: a u8 valve at 254 does not wrap past 255.
+TEST(Numeric, RampsStopAtTheirEnds) {
+    const std::uint8_t valve_seen[] = {245, 250, 255, 255};
+    std::uint8_t valve = 240;
+    for (std::uint8_t v : valve_seen) {
+        valve = kt7m::rise_to<std::uint8_t>(valve, 255, 5, 5);
+        EXPECT_EQ(valve, v);
+    }
+    EXPECT_EQ(kt7m::rise_to<std::uint8_t>(251, 255, 5, 5), 255);
+    EXPECT_EQ(kt7m::rise_to<std::uint16_t>(394, 400, 5, 5), 399);
+    EXPECT_EQ(kt7m::rise_to<std::uint16_t>(401, 400, 5, 5), 400);  // from past the top: onto it
+
+    // A float warming by a quarter with a snap of 1: 198.75, 199, then straight to 200.
+    float duct = 198.5f;
+    const float duct_seen[] = {198.75f, 199.0f, 200.0f, 200.0f};
+    for (float d : duct_seen) {
+        duct = kt7m::rise_to<float>(duct, 200.0f, 0.25f, 1.0f);
+        EXPECT_EQ(duct, d);
+    }
+    EXPECT_EQ(kt7m::rise_to<float>(std::numeric_limits<float>::quiet_NaN(), 200.0f, 0.25f, 1.0f), 200.0f);
+
+    struct Fall {
+        std::uint16_t in, step, out;
+    };
+    for (const Fall& f : {Fall{20, 15, 5}, Fall{15, 15, 0}, Fall{14, 15, 0}, Fall{0, 15, 0}, Fall{65535, 1, 65534}})
+        EXPECT_EQ(kt7m::fall_by<std::uint16_t>(f.in, f.step), f.out) << f.in << " - " << f.step;
+    EXPECT_EQ(kt7m::fall_by<std::uint8_t>(5, 5), 0);
+    EXPECT_EQ(kt7m::fall_by<std::uint8_t>(6, 5), 1);
+}
+
+// Toward a target by a step, onto it within the snap; a target that is no number leaves
+// the value, a value that is none takes the target.
+TEST(Numeric, ApproachStepsThenTakesTheTarget) {
+    struct Case {
+        float from;
+        double target, step, snap;
+        float to;
+    };
+    const Case cases[] = {
+        {10.0f, 20.0, 1.0, 0.5, 11.0f},   {10.0f, 0.0, 1.0, 0.5, 9.0f},
+        {19.6f, 20.0, 1.0, 0.5, 20.0f},    {20.5f, 20.0, 1.0, 0.5, 20.0f},
+        {10.0f, nan_v, 1.0, 0.5, 10.0f},   {10.0f, inf_v, 1.0, 0.5, 10.0f},
+        {std::numeric_limits<float>::quiet_NaN(), 5.0, 1.0, 0.5, 5.0f},
+    };
+    for (const Case& c : cases) {
+        float v = c.from;
+        kt7m::approach(v, c.target, c.step, c.snap);
+        EXPECT_EQ(v, c.to) << c.from << " toward " << c.target;
+    }
 }
 
 }  // namespace
