@@ -1,6 +1,6 @@
 // The ADF 2 head's thousands drum, drawn twice: on the head and on the second pedestal
-// window's selector (toggle_radios2). Both drawings show the one drum, which rolls once
-// per update of the head.
+// window's selector (toggle_radios2). Both drawings roll the one drum, so it advances once
+// for each of them.
 #pragma once
 
 #include "framework/host_formats.h"

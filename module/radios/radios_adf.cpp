@@ -75,10 +75,6 @@ struct AdfHead {
              &head##_hundreds_position, &head##_thousands_position},                                    \
             second}
 
-// The updates of the ADF 2 head, whose thousands drum toggle_radios2 draws too: it rolls
-// once per update.
-u32 adf2_updates = 0;
-
 constexpr AdfHead adf1 = ADF_HEAD(adf1, "(A:Adf active frequency:1,Kilohertz)", &adf1_audio_switch, false);
 constexpr AdfHead adf2 = ADF_HEAD(adf2, "(A:Adf active frequency:2,Kilohertz)", &adf2_toggle_switch, true);
 
@@ -238,7 +234,6 @@ void keep_adf_audio() {
 
 template <const AdfHead& H>
 void head_update(const Gauge& g) {
-    if (H.second) ++adf2_updates;
     const AdfDigits d = adf_digits(host::evaluate(H.frequency));
     for (int i = 0; i < drum_count; ++i) *H.target[i] = d.digit[i];
 
@@ -263,7 +258,6 @@ namespace kt7m::radios {
 // The ADF 2 head's thousands drum, which toggle_radios2 draws too (adf_drum.h).
 double KT7M_CALL adf2_thousands_drum(Element* element) {
     using namespace ::kt7m::gauges;
-    return drum::rolling_once_per_update<*adf2.position[thousands], *adf2.target[thousands], positions[thousands],
-                                         drum::Wrap::past_end, adf2_updates>(element);
+    return drum::rolling<*adf2.position[thousands], *adf2.target[thousands], positions[thousands]>(element);
 }
 }  // namespace kt7m::radios
