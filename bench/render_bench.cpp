@@ -3,11 +3,13 @@
 // whose drawn state changed are drawn again.
 //
 // One plain mode runs without the benchmark library, for a known amount of work:
-//   render_bench --redraws N   N full redraws of every window after the setup
-//                              (bench/instructions runs it under callgrind twice and
-//                              takes the difference)
+//   render_bench --redraws N [THREADS]   N full redraws of every window after the setup,
+//                              on THREADS drawing threads (default: the renderer's choice;
+//                              bench/instructions runs it under callgrind twice and takes
+//                              the difference)
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -115,10 +117,10 @@ bool parse_count(const char* text, std::uint64_t& out) {
     return ec == std::errc{} && end == s.data() + s.size() && out > 0;
 }
 
-int plain_redraws(const char* count_text) {
-    std::uint64_t count = 0;
-    if (!parse_count(count_text, count)) {
-        std::fprintf(stderr, "render_bench: --redraws takes a positive whole number, not \"%s\"\n", count_text);
+int plain_redraws(const char* count_text, const char* threads_text) {
+    std::uint64_t count = 0, threads = 0;
+    if (!parse_count(count_text, count) || (threads_text && !parse_count(threads_text, threads))) {
+        std::fprintf(stderr, "render_bench: --redraws N [THREADS] takes positive whole numbers\n");
         return 2;
     }
     Cockpit c;
@@ -126,7 +128,8 @@ int plain_redraws(const char* count_text) {
         std::fprintf(stderr, "render_bench: %s\n", c.error.c_str());
         return 1;
     }
-    panelhost::Renderer renderer(c.bitmaps);
+    constexpr std::uint64_t max_threads = 64;
+    panelhost::Renderer renderer(c.bitmaps, static_cast<int>(std::min(threads, max_threads)));
     std::vector<panelhost::Image> images(c.config.windows.size());
     std::int64_t pixels = 0;
     for (std::uint64_t i = 0; i < count; ++i) pixels = redraw_every_window(c, renderer, images);
@@ -138,7 +141,8 @@ int plain_redraws(const char* count_text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--redraws") == 0) return plain_redraws(argv[2]);
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--redraws") == 0)
+        return plain_redraws(argv[2], argc == 4 ? argv[3] : nullptr);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -27,52 +27,43 @@ void DrawPool::run(std::size_t count, const std::function<void(std::size_t job, 
         for (int w = 1; w < threads_; ++w) workers_.emplace_back(&DrawPool::work, this, w);
     job_ = &job;
     count_ = count;
-    next_ = 0;
+    next_ = done_ = 0;
     failure_ = nullptr;
-    busy_ = threads_ - 1;
-    ++generation_;
-    lock.unlock();
     wake_.notify_all();
-    take_jobs(0);
-    lock.lock();
-    finished_.wait(lock, [this] { return busy_ == 0; });
+    take_jobs(lock, 0);
+    finished_.wait(lock, [this] { return done_ == count_; });
     job_ = nullptr;
+    count_ = next_ = done_ = 0;
     if (std::exception_ptr failure = std::exchange(failure_, nullptr)) std::rethrow_exception(failure);
 }
 
-void DrawPool::take_jobs(int worker) {
-    std::unique_lock lock(mutex_);
+void DrawPool::take_jobs(std::unique_lock<std::mutex>& lock, int worker) {
     while (next_ < count_) {
         const std::size_t number = next_++;
-        const auto& job = *job_;
+        const auto& job = *job_;  // lives until every job of the run is done
         lock.unlock();
+        std::exception_ptr failure;
         try {
             job(number, worker);
         } catch (...) {
-            lock.lock();
-            if (!failure_) failure_ = std::current_exception();
-            next_ = count_;  // the rest is not started
-            continue;
+            failure = std::current_exception();
         }
         lock.lock();
+        if (failure && !failure_) {
+            failure_ = failure;
+            done_ += count_ - next_;  // the rest is not started
+            next_ = count_;
+        }
+        if (++done_ == count_) finished_.notify_one();
     }
 }
 
 void DrawPool::work(int worker) {
-    std::size_t seen = 0;
+    std::unique_lock lock(mutex_);
     for (;;) {
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
-            if (stopping_) return;
-            seen = generation_;
-        }
-        take_jobs(worker);
-        {
-            std::lock_guard lock(mutex_);
-            --busy_;
-        }
-        finished_.notify_one();
+        wake_.wait(lock, [this] { return stopping_ || next_ < count_; });
+        if (stopping_) return;
+        take_jobs(lock, worker);
     }
 }
 

@@ -33,18 +33,20 @@ public:
 
 private:
     void work(int worker);  // a pool thread's loop
-    void take_jobs(int worker);
+    // Runs jobs of the current run while there are any left (the lock held on entry and
+    // on return).
+    void take_jobs(std::unique_lock<std::mutex>& lock, int worker);
 
     const int threads_;
     std::vector<std::thread> workers_;
     std::mutex mutex_;
     std::condition_variable wake_, finished_;
-    // The run under way, all under mutex_.
+    // The run under way, all under mutex_. The caller waits for its jobs, not for the
+    // threads: one that wakes late, the jobs all taken, finds nothing to do.
     const std::function<void(std::size_t, int)>* job_ = nullptr;
     std::size_t count_ = 0;
-    std::size_t next_ = 0;
-    std::size_t generation_ = 0;  // counts runs, so that a worker sees each run once
-    int busy_ = 0;                // pool threads still in the current run
+    std::size_t next_ = 0;  // the next job to hand out
+    std::size_t done_ = 0;  // jobs finished
     std::exception_ptr failure_;
     bool stopping_ = false;
 };

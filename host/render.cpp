@@ -634,6 +634,7 @@ constexpr std::int64_t min_band_side = 16;
 // Drawing threads when the caller leaves it to the renderer: more add little, as a redraw
 // is mostly memory traffic.
 constexpr int max_default_threads = 8;
+constexpr int max_threads = 64;  // whatever the caller asks
 
 int default_threads() {
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
@@ -645,7 +646,8 @@ int default_threads() {
 // ---- The renderer's side --------------------------------------------------------------------
 
 struct Renderer::Impl {
-    Impl(const BitmapSet& bitmaps, int threads) : pool(threads > 0 ? threads : default_threads()) {
+    Impl(const BitmapSet& bitmaps, int threads)
+        : pool(threads > 0 ? std::min(threads, max_threads) : default_threads()) {
         for (const auto& [id, bitmap] : bitmaps.all())
             if (const std::optional<PictureView> view = drawable_picture(bitmap))
                 pictures.emplace(id, Picture{*view, pictures.size()});
