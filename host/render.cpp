@@ -173,6 +173,55 @@ std::uint32_t cairo_pixel(const double (&rgb)[3]) {
     return pixel;
 }
 
+// ---- What is drawn ---------------------------------------------------------------------------
+
+// An element the last drawing pass showed.
+struct Shown {
+    const kt7m::Element* element;
+    const DrawnElement* drawn;
+};
+
+// A gauge to draw: where, and its shown elements in chain order.
+struct SceneGauge {
+    GaugeRect rect;
+    std::span<const Shown> shown;
+};
+
+// A window to draw: its layout and what the drawing pass showed of each gauge, read on the
+// caller's thread. Instance::drawn() brings a record up to date as it is read, so the
+// drawing threads read the records only through a scene.
+struct Scene {
+    int width = 0, height = 0;
+    std::vector<SceneGauge> gauges;  // drawing order
+    std::vector<Shown> shown;        // the gauges' spans point into it
+
+    void take(const WindowLayout& layout) {
+        width = layout.width;
+        height = layout.height;
+        gauges.clear();
+        shown.clear();
+        std::vector<std::size_t>& ends = shown_ends;
+        ends.clear();
+        for (const GaugeRect& g : layout.gauges) {
+            Instance& inst = *g.instance;
+            for (int k = 0; k < inst.size(); ++k) {
+                const DrawnElement* d = inst.drawn(k);
+                const kt7m::Element* e = inst.element(k);
+                if (d && e && d->drawn) shown.push_back({e, d});
+            }
+            ends.push_back(shown.size());
+        }
+        std::size_t first = 0;
+        for (std::size_t i = 0; i < layout.gauges.size(); ++i) {
+            gauges.push_back({layout.gauges[i], std::span(shown).subspan(first, ends[i] - first)});
+            first = ends[i];
+        }
+    }
+
+private:
+    std::vector<std::size_t> shown_ends;
+};
+
 // ---- One drawing thread's side --------------------------------------------------------------
 
 // Draws with Cairo and by hand. Each drawing thread has a painter of its own: its Cairo
@@ -340,17 +389,19 @@ public:
     // painted into the window at the gauge's size: each element is then drawn on whole
     // pixels, and only the gauge is filtered. Made larger, or where the surface would be too
     // large, each element is drawn at the gauge's scale, so that text and needles stay sharp.
-    void draw_gauge(Canvas& c, const GaugeRect& r) {
+    void draw_gauge(Canvas& c, const SceneGauge& g) {
+        const GaugeRect& r = g.rect;
         if (!(r.scale_x > 0) || !(r.scale_y > 0) || r.gauge_width <= 0 || r.gauge_height <= 0) return;
         if (!on_whole_pixels(r) && r.scale_x < 1.0 && r.scale_y < 1.0 &&
             drawable_size(r.gauge_width, r.gauge_height)) {
-            draw_reduced(c, r);
+            draw_reduced(c, g);
             return;
         }
-        draw_elements(c, r);
+        draw_elements(c, g);
     }
 
-    void draw_reduced(Canvas& c, const GaugeRect& r) {
+    void draw_reduced(Canvas& c, const SceneGauge& g) {
+        const GaugeRect& r = g.rect;
         // Clipped to the box being redrawn, the gauge is still drawn whole into its surface.
         const double x0 = static_cast<double>(c.box.x0), y0 = static_cast<double>(c.box.y0);
         if (r.x >= static_cast<double>(c.box.x1) || r.y >= static_cast<double>(c.box.y1) || r.x + r.width <= x0 ||
@@ -359,11 +410,11 @@ public:
         gauge_surface.width = r.gauge_width;
         gauge_surface.height = r.gauge_height;
         gauge_surface.argb.resize(static_cast<std::size_t>(r.gauge_width) * r.gauge_height);
-        GaugeRect own = r;
-        own.x = own.y = 0;
-        own.width = r.gauge_width;
-        own.height = r.gauge_height;
-        own.scale_x = own.scale_y = 1.0;
+        SceneGauge own = g;
+        own.rect.x = own.rect.y = 0;
+        own.rect.width = r.gauge_width;
+        own.rect.height = r.gauge_height;
+        own.rect.scale_x = own.rect.scale_y = 1.0;
         cairo_surface_t* picture = nullptr;
         {
             Drawing drawing(gauge_surface);
@@ -478,23 +529,20 @@ public:
     // picture depend, by a level here and there, on how far it is clipped (it rounds the
     // picture's matrix about the middle of what it draws): such a gauge is drawn whole by
     // one band, never cut between two.
-    bool uses_cairo(const GaugeRect& r) const {
+    bool uses_cairo(const SceneGauge& g) const {
+        const GaugeRect& r = g.rect;
         if (!r.has_background) return true;
-        Instance& inst = *r.instance;
         const bool whole = on_whole_pixels(r);
         const auto gx = whole ? static_cast<std::int64_t>(r.x) : 0, gy = whole ? static_cast<std::int64_t>(r.y) : 0;
-        for (int k = 0; k < inst.size(); ++k) {
-            const DrawnElement* d = inst.drawn(k);
-            const kt7m::Element* e = inst.element(k);
-            if (d && e && d->drawn && plan(*e, *d, whole, gx, gy).kind == Blit::Kind::cairo) return true;
-        }
+        for (const Shown& s : g.shown)
+            if (plan(*s.element, *s.drawn, whole, gx, gy).kind == Blit::Kind::cairo) return true;
         return false;
     }
 
     // The gauge's elements in chain order. Cairo's frame (the gauge's position and scale,
     // clipped to its rectangle) is set up only when a gauge needs it.
-    void draw_elements(Canvas& c, const GaugeRect& r) {
-        Instance& inst = *r.instance;
+    void draw_elements(Canvas& c, const SceneGauge& g) {
+        const GaugeRect& r = g.rect;
         cairo_t* cr = c.cr;
         const bool whole = on_whole_pixels(r);
         const auto gx = whole ? static_cast<std::int64_t>(r.x) : 0, gy = whole ? static_cast<std::int64_t>(r.y) : 0;
@@ -514,10 +562,7 @@ public:
             cairo_frame();
             draw_missing_background(cr, r);
         }
-        for (int k = 0; k < inst.size(); ++k) {
-            const DrawnElement* d = inst.drawn(k);
-            const kt7m::Element* e = inst.element(k);
-            if (!d || !e || !d->drawn) continue;
+        for (const auto& [e, d] : g.shown) {
             const Blit b = plan(*e, *d, whole, gx, gy);
             switch (b.kind) {
                 case Blit::Kind::nothing: break;
@@ -538,19 +583,16 @@ public:
     // Fills the box with the backdrop, except where an opaque picture is about to be copied
     // over it: the window's pixels are mostly gauge backgrounds, and writing them twice
     // costs as much as drawing them. Done in bands of rows that meet the same pictures.
-    void fill_backdrop(Canvas& c, std::span<const GaugeRect> gauges, std::uint32_t colour) {
+    void fill_backdrop(Canvas& c, std::span<const SceneGauge> gauges, std::uint32_t colour) {
         covers.clear();
-        for (const GaugeRect& g : gauges) {
+        for (const SceneGauge& sg : gauges) {
+            const GaugeRect& g = sg.rect;
             if (!on_whole_pixels(g) || g.gauge_width <= 0 || g.gauge_height <= 0) continue;
             const auto gx = static_cast<std::int64_t>(g.x), gy = static_cast<std::int64_t>(g.y);
             const PixelBox box = placed_box(gx, gy, g.gauge_width, g.gauge_height).meet(c.box);
             if (box.empty()) continue;
-            Instance& inst = *g.instance;
-            for (int k = 0; k < inst.size(); ++k) {
-                const DrawnElement* d = inst.drawn(k);
-                const kt7m::Element* e = inst.element(k);
-                if (!d || !e || !d->drawn ||
-                    (e->header.kind != kt7m::ElementKind::static_image && e->header.kind != kt7m::ElementKind::icon))
+            for (const auto& [e, d] : sg.shown) {
+                if (e->header.kind != kt7m::ElementKind::static_image && e->header.kind != kt7m::ElementKind::icon)
                     continue;
                 const Picture* s = find(e->header.bitmap);
                 if (!s || !s->view.opaque) continue;
@@ -584,19 +626,20 @@ public:
         }
     }
 
-    // The gauges of the layout that meet the box, over the backdrop.
-    void draw_window(Canvas& c, const WindowLayout& layout) {
-        c.box = c.box.meet(placed_box(0, 0, layout.width, layout.height));
+    // The gauges of the window that meet the box, over the backdrop.
+    void draw_window(Canvas& c, const Scene& scene) {
+        c.box = c.box.meet(placed_box(0, 0, scene.width, scene.height));
         if (c.box.empty()) return;
         const PixelBox& b = c.box;
-        fill_backdrop(c, layout.gauges, backdrop_);
+        fill_backdrop(c, scene.gauges, backdrop_);
         cairo_save(c.cr);
         cairo_rectangle(c.cr, static_cast<double>(b.x0), static_cast<double>(b.y0), static_cast<double>(b.x1 - b.x0),
                         static_cast<double>(b.y1 - b.y0));
         cairo_clip(c.cr);
-        for (const GaugeRect& g : layout.gauges) {
+        for (const SceneGauge& sg : scene.gauges) {
+            const GaugeRect& g = sg.rect;
             if (g.x >= b.x1 || g.y >= b.y1 || g.x + g.width <= b.x0 || g.y + g.height <= b.y0) continue;
-            draw_gauge(c, g);
+            draw_gauge(c, sg);
         }
         cairo_restore(c.cr);
     }
@@ -658,33 +701,34 @@ struct Renderer::Impl {
     // One band of a window's picture; the bands of one draw() do not overlap.
     struct Band {
         Image* image;
-        const WindowLayout* layout;
+        const Scene* scene;
         PixelBox box;
     };
 
     // The box of the window's picture (inside it) cut into bands of about band_pixels for
     // the threads, after `bands`: in two, across or down, near the middle, and again, but never through
     // a gauge that draws with Cairo (which is then inside one band).
-    void cut(Image& image, const WindowLayout& layout, const PixelBox& box, std::vector<Band>& bands) {
+    void cut(Image& image, const Scene& scene, const PixelBox& box, std::vector<Band>& bands) {
         if (box.empty()) return;
         if (pool.threads() == 1) {  // one thread draws the box whole
-            bands.push_back({&image, &layout, box});
+            bands.push_back({&image, &scene, box});
             return;
         }
         kept.clear();
-        for (const GaugeRect& g : layout.gauges) {
+        for (const SceneGauge& sg : scene.gauges) {
+            const GaugeRect& g = sg.rect;
             if (g.x >= box.x1 || g.y >= box.y1 || g.x + g.width <= box.x0 || g.y + g.height <= box.y0) continue;
-            if (!painter().uses_cairo(g)) continue;
+            if (!painter().uses_cairo(sg)) continue;
             const auto at = [](double v, std::int64_t lo, std::int64_t hi) {
                 return static_cast<std::int64_t>(std::clamp(v, static_cast<double>(lo), static_cast<double>(hi)));
             };
             kept.push_back({at(std::floor(g.x), box.x0, box.x1), at(std::floor(g.y), box.y0, box.y1),
                             at(std::ceil(g.x + g.width), box.x0, box.x1), at(std::ceil(g.y + g.height), box.y0, box.y1)});
         }
-        split(image, layout, box, bands);
+        split(image, scene, box, bands);
     }
 
-    void split(Image& image, const WindowLayout& layout, const PixelBox& box, std::vector<Band>& bands) const {
+    void split(Image& image, const Scene& scene, const PixelBox& box, std::vector<Band>& bands) const {
         const std::int64_t width = box.x1 - box.x0, height = box.y1 - box.y0;
         if (width * height > band_pixels) {
             const bool taller = height >= width;
@@ -694,12 +738,12 @@ struct Renderer::Impl {
                 PixelBox first = box, second = box;
                 (across ? first.y1 : first.x1) = *line;
                 (across ? second.y0 : second.x0) = *line;
-                split(image, layout, first, bands);
-                split(image, layout, second, bands);
+                split(image, scene, first, bands);
+                split(image, scene, second, bands);
                 return;
             }
         }
-        bands.push_back({&image, &layout, box});
+        bands.push_back({&image, &scene, box});
     }
 
     // Where the box may be cut across (a row) or down (a column), as near its middle as
@@ -740,19 +784,26 @@ struct Renderer::Impl {
         pool.run(bands.size(), [&](std::size_t i, int worker) {
             const Band& b = bands[i];
             Drawing drawing(*b.image);
-            painters[static_cast<std::size_t>(worker)]->draw_window(drawing.canvas(b.box), *b.layout);
+            painters[static_cast<std::size_t>(worker)]->draw_window(drawing.canvas(b.box), *b.scene);
         });
     }
 
     // The boxes of the window's picture, one after another (they may overlap), each
     // cut into bands.
     void draw_boxes(Image& image, const WindowLayout& layout, std::span<const PixelBox> boxes) {
+        scene_for(0).take(layout);
         const PixelBox whole = placed_box(0, 0, image.width, image.height);
         for (const PixelBox& box : boxes) {
             bands.clear();
-            cut(image, layout, box.meet(whole), bands);
+            cut(image, scenes.front(), box.meet(whole), bands);
             draw(bands);
         }
+    }
+
+    // The i-th scene of a draw, its memory reused from draw to draw.
+    Scene& scene_for(std::size_t i) {
+        if (scenes.size() <= i) scenes.resize(i + 1);
+        return scenes[i];
     }
 
     Painter& painter() { return *painters.front(); }  // the caller's
@@ -761,6 +812,7 @@ struct Renderer::Impl {
     std::uint32_t backdrop = 0;
     DrawPool pool;
     std::vector<std::unique_ptr<Painter>> painters;  // one per drawing thread
+    std::vector<Scene> scenes;                       // of the windows being drawn
     std::vector<Band> bands;                         // reused by every draw
     std::vector<PixelBox> kept;  // the gauges no band line may cut, of the box being cut
     bool fonts_loaded = false;
@@ -786,12 +838,12 @@ void Renderer::draw_window(Panel& panel, const PanelWindow& window, double scale
 
 void Renderer::draw_windows(Panel& panel, std::span<const PanelWindow> windows, double scale, std::span<Image> into) {
     const std::size_t n = std::min(windows.size(), into.size());
-    layouts_.clear();
-    for (std::size_t i = 0; i < n; ++i) layouts_.push_back(layout_window(panel, windows[i], bitmaps_, scale));
+    for (std::size_t i = 0; i < n; ++i) impl_->scene_for(i).take(layout_window(panel, windows[i], bitmaps_, scale));
     impl_->bands.clear();
     for (std::size_t i = 0; i < n; ++i) {
-        size_image(into[i], layouts_[i].width, layouts_[i].height);
-        impl_->cut(into[i], layouts_[i], placed_box(0, 0, into[i].width, into[i].height), impl_->bands);
+        const Scene& scene = impl_->scenes[i];
+        size_image(into[i], scene.width, scene.height);
+        impl_->cut(into[i], scene, placed_box(0, 0, into[i].width, into[i].height), impl_->bands);
     }
     impl_->draw(impl_->bands);
 }
@@ -800,9 +852,13 @@ Image Renderer::draw_gauge(Panel&, Instance& instance, double scale) {
     const GaugeRect r = layout_gauge(instance, bitmaps_, scale);
     Image image = blank(static_cast<int>(std::ceil(r.width)), static_cast<int>(std::ceil(r.height)));
     if (image.argb.empty()) return image;
+    WindowLayout alone;
+    alone.gauges.push_back(r);
+    Scene& scene = impl_->scene_for(0);
+    scene.take(alone);
     {
         Drawing drawing(image);
-        impl_->painter().draw_gauge(drawing.canvas(), r);
+        impl_->painter().draw_gauge(drawing.canvas(), scene.gauges.front());
     }
     return image;
 }

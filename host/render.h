@@ -89,7 +89,6 @@ private:
     friend class WindowCanvas;
     const BitmapSet& bitmaps_;
     std::unique_ptr<Impl> impl_;
-    std::vector<WindowLayout> layouts_;  // of the windows being drawn; reused
 };
 
 // The live view of one window: keeps its picture and, on refresh, redraws only the gauges
