@@ -3,10 +3,10 @@
 // whose drawn state changed are drawn again.
 //
 // One plain mode runs without the benchmark library, for a known amount of work:
-//   render_bench --redraws N [THREADS]   N full redraws of every window after the setup,
-//                              on THREADS drawing threads (default: the renderer's choice;
-//                              bench/instructions runs it under callgrind twice and takes
-//                              the difference)
+//   render_bench --redraws N [THREADS]
+//       N full redraws of every window after the setup, on THREADS drawing threads (left
+//       out or 0: the renderer's choice); bench/instructions runs it under callgrind twice
+//       and takes the difference
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -111,16 +111,16 @@ void BM_LiveRefreshEveryWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_LiveRefreshEveryWindow)->Unit(benchmark::kMicrosecond);
 
-bool parse_count(const char* text, std::uint64_t& out) {
+bool parse_number(const char* text, std::uint64_t& out) {
     const std::string_view s(text);
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc{} && end == s.data() + s.size() && out > 0;
+    return ec == std::errc{} && end == s.data() + s.size();
 }
 
 int plain_redraws(const char* count_text, const char* threads_text) {
     std::uint64_t count = 0, threads = 0;
-    if (!parse_count(count_text, count) || (threads_text && !parse_count(threads_text, threads))) {
-        std::fprintf(stderr, "render_bench: --redraws N [THREADS] takes positive whole numbers\n");
+    if (!parse_number(count_text, count) || count == 0 || (threads_text && !parse_number(threads_text, threads))) {
+        std::fprintf(stderr, "render_bench: --redraws N [THREADS] takes whole numbers, N positive\n");
         return 2;
     }
     Cockpit c;
