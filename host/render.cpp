@@ -150,10 +150,14 @@ struct Picture {
 };
 using Pictures = std::map<kt7m::word, Picture>;
 
+// The largest side of a picture Cairo draws from.
+constexpr int max_cairo_side = 32767;
+
 // The one place where a stored picture becomes what the renderer draws from: none for a
-// picture of no size or with pixels missing. The pixels stay the set's.
+// picture of no size, too large for Cairo, or with pixels missing. The pixels stay the
+// set's.
 std::optional<PictureView> drawable_picture(const Bitmap& bitmap) {
-    if (bitmap.width <= 0 || bitmap.height <= 0 ||
+    if (bitmap.width <= 0 || bitmap.height <= 0 || bitmap.width > max_cairo_side || bitmap.height > max_cairo_side ||
         bitmap.pixels.size() != static_cast<std::size_t>(bitmap.width) * bitmap.height)
         return std::nullopt;
     return PictureView::of(bitmap.pixels.data(), bitmap.width, bitmap.height);
@@ -252,7 +256,7 @@ public:
             s = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, p.view.width, p.view.height,
                                                     p.view.width * static_cast<int>(sizeof(std::uint32_t)));
         }
-        return s;
+        return s;  // in an error state only if Cairo runs out of memory, which then shows nothing
     }
 
     void paint(cairo_t* cr, const Picture& s, double x, double y) {
