@@ -779,12 +779,15 @@ struct Renderer::Impl {
     }
 
     // The bands, on the pool's threads: each is the same pixels whichever thread draws it,
-    // as every element is clipped to the band.
-    void draw(const std::vector<Band>& bands) {
+    // and whenever, as every element is clipped to the band and bands do not overlap.
+    // The largest bands are handed out first, so that the last to finish are small.
+    void draw(std::vector<Band>& bands) {
         if (bands.size() > 1 && pool.threads() > 1 && !fonts_loaded) {
             load_fonts();
             fonts_loaded = true;
         }
+        const auto area = [](const Band& b) { return (b.box.x1 - b.box.x0) * (b.box.y1 - b.box.y0); };
+        std::stable_sort(bands.begin(), bands.end(), [&](const Band& a, const Band& b) { return area(a) > area(b); });
         pool.run(bands.size(), [&](std::size_t i, int worker) {
             const Band& b = bands[i];
             Drawing drawing(*b.image);
