@@ -1,6 +1,9 @@
 #include "render.h"
 
 #include <cairo.h>
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -683,10 +686,16 @@ constexpr std::int64_t min_band_side = 16;
 constexpr int max_default_threads = 8;
 constexpr int max_threads = 64;  // whatever the caller asks
 
-int default_threads() {
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cores, 1, max_default_threads);
+// The cores this process may run on (those it is pinned to, where the system says).
+int usable_cores() {
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+#endif
+    return static_cast<int>(std::thread::hardware_concurrency());
 }
+
+int default_threads() { return std::clamp(usable_cores(), 1, max_default_threads); }
 
 }  // namespace
 

@@ -59,7 +59,7 @@ struct Image {
 };
 
 // Draws on a small pool of threads of its own (`threads` in all, the caller's among them;
-// 0: as many as the machine has cores, at most eight; at most 64); the pixels are the same for any
+// 0: as many as the cores the process may run on, at most eight; at most 64); the pixels are the same for any
 // number. One draw at a time: a renderer is used from one thread at once.
 class Renderer {
 public:
