@@ -58,9 +58,10 @@ struct Image {
     std::uint32_t at(int x, int y) const { return argb[static_cast<std::size_t>(y) * width + x]; }
 };
 
-// Draws on a small pool of threads of its own (`threads` in all, the caller's among them;
-// 0: as many as the cores the process may run on, at most eight; at most 64); the pixels are the same for any
-// number. One draw at a time: a renderer is used from one thread at once.
+// Draws on a small pool of threads of its own: `threads` in all, the caller's among them
+// (0: as many as the cores the process may run on, at most eight; never more than 64). A
+// window is cut into bands for them; on one thread it is drawn whole, and the pixels are
+// the same either way. One draw at a time: a renderer is used from one thread at once.
 class Renderer {
 public:
     explicit Renderer(const BitmapSet& bitmaps, int threads = 0);
