@@ -634,16 +634,20 @@ public:
     }
 
     // The gauges of the window that meet the box, over the backdrop.
-    void draw_window(Canvas& c, const Scene& scene) {
+    // Only the gauges [begin, end) of the scene; the backdrop only when they start with the
+    // first.
+    void draw_window(Canvas& c, const Scene& scene, std::size_t begin = 0, std::size_t end = SIZE_MAX) {
         c.box = c.box.meet(placed_box(0, 0, scene.width, scene.height));
         if (c.box.empty()) return;
         const PixelBox& b = c.box;
-        fill_backdrop(c, scene.gauges, backdrop_);
+        const std::size_t last = std::min(end, scene.gauges.size()), first = std::min(begin, last);
+        const std::span<const SceneGauge> gauges = std::span(scene.gauges).subspan(first, last - first);
+        if (begin == 0) fill_backdrop(c, gauges, backdrop_);
         cairo_save(c.cr);
         cairo_rectangle(c.cr, static_cast<double>(b.x0), static_cast<double>(b.y0), static_cast<double>(b.x1 - b.x0),
                         static_cast<double>(b.y1 - b.y0));
         cairo_clip(c.cr);
-        for (const SceneGauge& sg : scene.gauges) {
+        for (const SceneGauge& sg : gauges) {
             const GaugeRect& g = sg.rect;
             if (g.x >= b.x1 || g.y >= b.y1 || g.x + g.width <= b.x0 || g.y + g.height <= b.y0) continue;
             draw_gauge(c, sg);
@@ -716,29 +720,51 @@ struct Renderer::Impl {
         Image* image;
         const Scene* scene;
         PixelBox box;
+        std::size_t begin = 0, end = SIZE_MAX;  // the gauges drawn
     };
 
     // The box of the window's picture (inside it) cut into bands of about band_pixels for
     // the threads, after `bands`: in two, across or down, near the middle, and again, but never through
     // a gauge that draws with Cairo (which is then inside one band).
-    void cut(Image& image, const Scene& scene, const PixelBox& box, std::vector<Band>& bands) {
+    //
+    // A gauge drawn through Cairo under all the others and over the whole box (the night
+    // overlay) would leave it whole: the backdrop and that gauge are drawn first, as one
+    // band of `base`, and the gauges over it are cut into `bands`, to be drawn after.
+    void cut(Image& image, const Scene& scene, const PixelBox& box, std::vector<Band>& base, std::vector<Band>& bands) {
         if (box.empty()) return;
         if (pool.threads() == 1) {  // one thread draws the box whole
             bands.push_back({&image, &scene, box});
             return;
         }
-        kept.clear();
-        for (const SceneGauge& sg : scene.gauges) {
+        const auto meets = [&box](const GaugeRect& g) {
+            return !(g.x >= box.x1 || g.y >= box.y1 || g.x + g.width <= box.x0 || g.y + g.height <= box.y0);
+        };
+        std::size_t over = 0;  // the first gauge the bands draw
+        for (std::size_t i = 0; i < scene.gauges.size(); ++i) {
+            const SceneGauge& sg = scene.gauges[i];
+            if (!meets(sg.rect)) continue;
             const GaugeRect& g = sg.rect;
-            if (g.x >= box.x1 || g.y >= box.y1 || g.x + g.width <= box.x0 || g.y + g.height <= box.y0) continue;
-            if (!painter().uses_cairo(sg)) continue;
+            if (g.x <= box.x0 && g.y <= box.y0 && g.x + g.width >= box.x1 && g.y + g.height >= box.y1 &&
+                painter().uses_cairo(sg)) {
+                over = i + 1;
+                base.push_back({&image, &scene, box, 0, over});
+            }
+            break;
+        }
+        kept.clear();
+        for (std::size_t i = over; i < scene.gauges.size(); ++i) {
+            const SceneGauge& sg = scene.gauges[i];
+            const GaugeRect& g = sg.rect;
+            if (!meets(g) || !painter().uses_cairo(sg)) continue;
             const auto at = [](double v, std::int64_t lo, std::int64_t hi) {
                 return static_cast<std::int64_t>(std::clamp(v, static_cast<double>(lo), static_cast<double>(hi)));
             };
             kept.push_back({at(std::floor(g.x), box.x0, box.x1), at(std::floor(g.y), box.y0, box.y1),
                             at(std::ceil(g.x + g.width), box.x0, box.x1), at(std::ceil(g.y + g.height), box.y0, box.y1)});
         }
+        const std::size_t first = bands.size();
         split(image, scene, box, bands);
+        for (std::size_t i = first; i < bands.size(); ++i) bands[i].begin = over;
     }
 
     void split(Image& image, const Scene& scene, const PixelBox& box, std::vector<Band>& bands) const {
@@ -800,7 +826,7 @@ struct Renderer::Impl {
         pool.run(bands.size(), [&](std::size_t i, int worker) {
             const Band& b = bands[i];
             Drawing drawing(*b.image);
-            painters[static_cast<std::size_t>(worker)]->draw_window(drawing.canvas(b.box), *b.scene);
+            painters[static_cast<std::size_t>(worker)]->draw_window(drawing.canvas(b.box), *b.scene, b.begin, b.end);
         });
     }
 
@@ -810,8 +836,10 @@ struct Renderer::Impl {
         scene_for(0).take(layout);
         const PixelBox whole = placed_box(0, 0, image.width, image.height);
         for (const PixelBox& box : boxes) {
+            base.clear();
             bands.clear();
-            cut(image, scenes.front(), box.meet(whole), bands);
+            cut(image, scenes.front(), box.meet(whole), base, bands);
+            draw(base);
             draw(bands);
         }
     }
@@ -829,7 +857,7 @@ struct Renderer::Impl {
     DrawPool pool;
     std::vector<std::unique_ptr<Painter>> painters;  // one per drawing thread
     std::vector<Scene> scenes;                       // of the windows being drawn
-    std::vector<Band> bands;                         // reused by every draw
+    std::vector<Band> base, bands, later;            // reused by every draw
     std::vector<PixelBox> kept;  // the gauges no band line may cut, of the box being cut
     bool fonts_loaded = false;
 };
@@ -855,13 +883,26 @@ void Renderer::draw_window(Panel& panel, const PanelWindow& window, double scale
 void Renderer::draw_windows(Panel& panel, std::span<const PanelWindow> windows, double scale, std::span<Image> into) {
     const std::size_t n = std::min(windows.size(), into.size());
     for (std::size_t i = 0; i < n; ++i) impl_->scene_for(i).take(layout_window(panel, windows[i], bitmaps_, scale));
+    // The bands over a base wait for it; the others are drawn with the bases.
+    impl_->base.clear();
     impl_->bands.clear();
+    std::vector<Impl::Band>& later = impl_->later;
+    later.clear();
     for (std::size_t i = 0; i < n; ++i) {
         const Scene& scene = impl_->scenes[i];
         size_image(into[i], scene.width, scene.height);
-        impl_->cut(into[i], scene, placed_box(0, 0, into[i].width, into[i].height), impl_->bands);
+        const std::size_t bases = impl_->base.size();
+        impl_->cut(into[i], scene, placed_box(0, 0, into[i].width, into[i].height), impl_->base, impl_->bands);
+        if (impl_->base.size() == bases) continue;
+        // This window's bands go after its base.
+        while (!impl_->bands.empty() && impl_->bands.back().scene == &scene) {
+            later.push_back(impl_->bands.back());
+            impl_->bands.pop_back();
+        }
     }
+    impl_->bands.insert(impl_->bands.end(), impl_->base.begin(), impl_->base.end());
     impl_->draw(impl_->bands);
+    impl_->draw(later);
 }
 
 Image Renderer::draw_gauge(Panel&, Instance& instance, double scale) {
