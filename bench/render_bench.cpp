@@ -1,11 +1,22 @@
 // The renderer's cost on the aircraft's panel: a full redraw of every window of panel.cfg,
 // and the live view's refresh of every window after one update, when only the gauges
 // whose drawn state changed are drawn again.
+//
+// One plain mode runs without the benchmark library, for a known amount of work:
+//   render_bench --redraws N [THREADS]
+//       N full redraws of every window after the setup, on THREADS drawing threads (left
+//       out or 0: the renderer's choice); bench/instructions runs it under callgrind twice
+//       and takes the difference
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bitmaps.h"
@@ -42,29 +53,36 @@ struct Cockpit {
     }
 };
 
+// Every window drawn whole into its own picture, as a view that repaints everything;
+// the pixels drawn.
+std::int64_t redraw_every_window(Cockpit& c, panelhost::Renderer& renderer, std::vector<panelhost::Image>& images) {
+    renderer.draw_windows(*c.panel, c.config.windows, 1.0, images);
+    std::int64_t pixels = 0;
+    for (const panelhost::Image& image : images) {
+        pixels += static_cast<std::int64_t>(image.argb.size());
+        benchmark::DoNotOptimize(image.argb.data());
+    }
+    return pixels;
+}
+
 void BM_FullRedrawEveryWindow(benchmark::State& state) {
     Cockpit c;
     if (!c.load()) {
         state.SkipWithError(c.error.c_str());
         return;
     }
-    panelhost::Renderer renderer(c.bitmaps);
-    // One picture per window, redrawn whole each time, as a view that repaints everything.
+    panelhost::Renderer renderer(c.bitmaps, static_cast<int>(state.range(0)));
     std::vector<panelhost::Image> images(c.config.windows.size());
     std::int64_t pixels = 0;
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < images.size(); ++i) {
-            renderer.draw_window(*c.panel, c.config.windows[i], 1.0, images[i]);
-            pixels += static_cast<std::int64_t>(images[i].argb.size());
-            benchmark::DoNotOptimize(images[i].argb.data());
-        }
-    }
+    for (auto _ : state) pixels += redraw_every_window(c, renderer, images);
+    state.counters["threads"] = renderer.threads();
     state.counters["windows"] = static_cast<double>(c.config.windows.size());
     state.counters["pictures"] = static_cast<double>(c.bitmaps.size());
     state.counters["pixels_per_redraw"] =
         state.iterations() ? static_cast<double>(pixels) / static_cast<double>(state.iterations()) : 0.0;
 }
-BENCHMARK(BM_FullRedrawEveryWindow)->Unit(benchmark::kMillisecond);
+// Argument: the drawing threads (0: the renderer's own choice; 1: the caller's alone).
+BENCHMARK(BM_FullRedrawEveryWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // One update, then every window's canvas refreshed: the cost of keeping a live view.
 void BM_LiveRefreshEveryWindow(benchmark::State& state) {
@@ -93,4 +111,41 @@ void BM_LiveRefreshEveryWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_LiveRefreshEveryWindow)->Unit(benchmark::kMicrosecond);
 
+bool parse_number(const char* text, std::uint64_t& out) {
+    const std::string_view s(text);
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc{} && end == s.data() + s.size();
+}
+
+int plain_redraws(const char* count_text, const char* threads_text) {
+    std::uint64_t count = 0, threads = 0;
+    if (!parse_number(count_text, count) || count == 0 || (threads_text && !parse_number(threads_text, threads))) {
+        std::fprintf(stderr, "render_bench: --redraws N [THREADS] takes whole numbers, N positive\n");
+        return 2;
+    }
+    Cockpit c;
+    if (!c.load()) {
+        std::fprintf(stderr, "render_bench: %s\n", c.error.c_str());
+        return 1;
+    }
+    constexpr std::uint64_t max_threads = 64;
+    panelhost::Renderer renderer(c.bitmaps, static_cast<int>(std::min(threads, max_threads)));
+    std::vector<panelhost::Image> images(c.config.windows.size());
+    std::int64_t pixels = 0;
+    for (std::uint64_t i = 0; i < count; ++i) pixels = redraw_every_window(c, renderer, images);
+    std::printf("%llu redraws of %zu windows, %lld pixels each\n", static_cast<unsigned long long>(count),
+                images.size(), static_cast<long long>(pixels));
+    return 0;
+}
+
 }  // namespace
+
+int main(int argc, char** argv) {
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--redraws") == 0)
+        return plain_redraws(argv[2], argc == 4 ? argv[3] : nullptr);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

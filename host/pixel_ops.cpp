@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -80,13 +81,33 @@ bool invert(const PictureMatrix& m, PictureMatrix& inv) {
 }  // namespace
 
 PictureView PictureView::of(const std::uint32_t* pixels, int width, int height) {
-    PictureView v{pixels, width, height, true, true};
+    PictureView v;
+    v.pixels = pixels;
+    v.width = width;
+    v.height = height;
+    v.binary_alpha = v.opaque = true;
     const std::size_t n = width > 0 && height > 0 ? static_cast<std::size_t>(width) * height : 0;
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint32_t a = pixels[i] >> 24;
         if (a != 0xFF) v.opaque = false;
         if (a != 0 && a != 0xFF) v.binary_alpha = false;
     }
+    if (!v.binary_alpha || n == 0) return v;
+    v.row_runs_.reserve(static_cast<std::size_t>(height) + 1);
+    for (int y = 0; y < height; ++y) {
+        v.row_runs_.push_back(static_cast<std::uint32_t>(v.runs_.size()));
+        const std::uint32_t* row = pixels + static_cast<std::size_t>(y) * width;
+        for (int x = 0; x < width;) {
+            if (!alpha_of(row[x])) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < width && alpha_of(row[x])) ++x;
+            v.runs_.push_back({start, x});
+        }
+    }
+    v.row_runs_.push_back(static_cast<std::uint32_t>(v.runs_.size()));
     return v;
 }
 
@@ -95,18 +116,25 @@ bool whole_pixel_move(const PictureMatrix& m) {
            std::fabs(m.x0) < max_hand_coordinate && std::fabs(m.y0) < max_hand_coordinate;
 }
 
+namespace {
+
+// Copies the picture's row pixels [a, b) (target coordinates; x the picture's left edge).
+void copy_span(const std::uint32_t* src_row, std::int64_t x, std::int64_t a, std::int64_t b, std::uint32_t* dst_row) {
+    if (a < b) std::memcpy(dst_row + a, src_row + (a - x), static_cast<std::size_t>(b - a) * sizeof(std::uint32_t));
+}
+
+}  // namespace
+
 void copy_picture(const PictureView& s, std::int64_t x, std::int64_t y, const PixelBox& box, PixelTarget t) {
     const PixelBox r = placed_box(x, y, s.width, s.height).meet(box);
     if (r.empty()) return;
-    const auto n = static_cast<std::size_t>(r.x1 - r.x0);
     for (std::int64_t row = r.y0; row < r.y1; ++row) {
-        const std::uint32_t* src = s.pixels + (row - y) * s.width + (r.x0 - x);
-        std::uint32_t* dst = t.pixels + row * t.width + r.x0;
-        if (s.opaque) {
-            std::memcpy(dst, src, n * sizeof(std::uint32_t));
-            continue;
+        const std::uint32_t* src = s.pixels + (row - y) * s.width;
+        std::uint32_t* dst = t.pixels + row * t.width;
+        for (const OpaqueRun& run : s.runs(static_cast<int>(row - y))) {
+            if (run.x0 + x >= r.x1) break;
+            copy_span(src, x, std::max(run.x0 + x, r.x0), std::min(run.x1 + x, r.x1), dst);
         }
-        for (std::size_t i = 0; i < n; ++i) dst[i] = alpha_of(src[i]) ? src[i] : dst[i];
     }
 }
 
@@ -115,12 +143,19 @@ void copy_through_mask(const PictureView& picture, std::int64_t px, std::int64_t
     const PixelBox r =
         placed_box(mx, my, mask.width, mask.height).meet(placed_box(px, py, picture.width, picture.height)).meet(box);
     if (r.empty()) return;
-    const auto n = static_cast<std::size_t>(r.x1 - r.x0);
     for (std::int64_t row = r.y0; row < r.y1; ++row) {
-        const std::uint32_t* through = mask.pixels + (row - my) * mask.width + (r.x0 - mx);
-        const std::uint32_t* src = picture.pixels + (row - py) * picture.width + (r.x0 - px);
-        std::uint32_t* dst = t.pixels + row * t.width + r.x0;
-        for (std::size_t i = 0; i < n; ++i) dst[i] = alpha_of(through[i]) && alpha_of(src[i]) ? src[i] : dst[i];
+        const std::uint32_t* src = picture.pixels + (row - py) * picture.width;
+        std::uint32_t* dst = t.pixels + row * t.width;
+        // Where a run of the picture meets one of the mask: both ordered, walked together.
+        const std::span<const OpaqueRun> shown = picture.runs(static_cast<int>(row - py));
+        const std::span<const OpaqueRun> through = mask.runs(static_cast<int>(row - my));
+        for (std::size_t i = 0, j = 0; i < shown.size() && j < through.size();) {
+            const std::int64_t s0 = shown[i].x0 + px, s1 = shown[i].x1 + px;
+            const std::int64_t m0 = through[j].x0 + mx, m1 = through[j].x1 + mx;
+            copy_span(src, px, std::max({s0, m0, r.x0}), std::min({s1, m1, r.x1}), dst);
+            if (s1 <= m1) ++i;
+            if (m1 <= s1) ++j;
+        }
     }
 }
 

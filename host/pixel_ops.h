@@ -4,7 +4,8 @@
 //
 // - copy_picture, copy_through_mask: a picture on whole pixels whose pixels are opaque or
 //   transparent (the bitmap reader makes them so) leaves exactly its opaque pixels when
-//   drawn over: a copy of those is Cairo's result to the bit.
+//   drawn over: a copy of those is Cairo's result to the bit. Copied run by run of opaque
+//   pixels, worked out once per picture.
 // - draw_turned: a turned or scaled picture, sampled bilinearly as Cairo's pixman samples
 //   it (16.16 fixed point, 7-bit weights, nothing outside the picture) and laid OVER as it
 //   does; the pixels match Cairo's up to its own rounding of the matrix (a few levels at
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 namespace panelhost {
 
@@ -30,15 +33,34 @@ inline PixelBox placed_box(std::int64_t x, std::int64_t y, int width, int height
     return {x, y, x + width, y + height};
 }
 
-// A picture to draw from (its pixels stay the caller's).
+// A run of opaque pixels in a row of a picture, [x0, x1).
+struct OpaqueRun {
+    std::int32_t x0 = 0, x1 = 0;
+};
+
+// A picture to draw from: its pixels stay the caller's; what is worked out from them once
+// (their alpha, the runs of opaque pixels) is the view's.
 struct PictureView {
     const std::uint32_t* pixels = nullptr;
     int width = 0, height = 0;
     bool binary_alpha = false;  // every pixel opaque or transparent
     bool opaque = false;        // every pixel opaque
 
-    // The view of width x height pixels, its alpha looked at once.
+    // The view of width x height pixels, its alpha looked at once; with binary alpha, its
+    // runs too.
     static PictureView of(const std::uint32_t* pixels, int width, int height);
+
+    // The opaque runs of row y (0 <= y < height) left to right: what a copy copies. None
+    // unless the picture has binary alpha.
+    std::span<const OpaqueRun> runs(int y) const {
+        if (row_runs_.empty()) return {};
+        const auto row = static_cast<std::size_t>(y);
+        return std::span(runs_).subspan(row_runs_[row], row_runs_[row + 1] - row_runs_[row]);
+    }
+
+private:
+    std::vector<std::uint32_t> row_runs_;  // per row its first run, then the end: height + 1
+    std::vector<OpaqueRun> runs_;
 };
 
 // The pixels drawn into: rows of `width`. Every box handed with it lies inside it.

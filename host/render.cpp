@@ -1,6 +1,9 @@
 #include "render.h"
 
 #include <cairo.h>
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -9,11 +12,13 @@
 #include <fstream>
 #include <map>
 #include <numbers>
-#include <span>
 #include <optional>
+#include <span>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "draw_pool.h"
 #include "element_geometry.h"
 #include "pixel_ops.h"
 
@@ -138,78 +143,127 @@ private:
 };
 
 
-}  // namespace
+// ---- The pictures ---------------------------------------------------------------------------
 
-// ---- Cairo's side ---------------------------------------------------------------------------
+// A picture as the renderer draws from it: its pixels to copy or sample by hand, and its
+// place among the pictures (each drawing thread keeps its own Cairo source per place).
+struct Picture {
+    PictureView view;
+    std::size_t index = 0;
+};
+using Pictures = std::map<kt7m::word, Picture>;
 
-struct Renderer::Impl {
-    explicit Impl(const BitmapSet& bitmaps) {
-        for (const auto& [id, bitmap] : bitmaps.all()) {
-            if (bitmap.width <= 0 || bitmap.height <= 0 ||
-                bitmap.pixels.size() != static_cast<std::size_t>(bitmap.width) * bitmap.height)
-                continue;
-            // Cairo only reads a source surface; the pixels stay the set's.
-            auto* data = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(bitmap.pixels.data()));
-            cairo_surface_t* s = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, bitmap.width,
-                                                                     bitmap.height, bitmap.width * 4);
-            if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-                cairo_surface_destroy(s);
-                continue;
+// The largest side of a picture Cairo draws from.
+constexpr int max_cairo_side = 32767;
+
+// The one place where a stored picture becomes what the renderer draws from: none for a
+// picture of no size, too large for Cairo, or with pixels missing. The pixels stay the
+// set's.
+std::optional<PictureView> drawable_picture(const Bitmap& bitmap) {
+    if (bitmap.width <= 0 || bitmap.height <= 0 || bitmap.width > max_cairo_side || bitmap.height > max_cairo_side ||
+        bitmap.pixels.size() != static_cast<std::size_t>(bitmap.width) * bitmap.height)
+        return std::nullopt;
+    return PictureView::of(bitmap.pixels.data(), bitmap.width, bitmap.height);
+}
+
+// What Cairo makes of a colour, as a pixel, so that a fill by hand matches its own.
+std::uint32_t cairo_pixel(const double (&rgb)[3]) {
+    std::uint32_t pixel = 0;
+    cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(&pixel),
+                                                             CAIRO_FORMAT_ARGB32, 1, 1, sizeof pixel);
+    cairo_t* cr = cairo_create(s);
+    set_rgb(cr, rgb);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    cairo_surface_destroy(s);
+    return pixel;
+}
+
+// ---- What is drawn ---------------------------------------------------------------------------
+
+// An element the last drawing pass showed.
+struct Shown {
+    const kt7m::Element* element;
+    const DrawnElement* drawn;
+};
+
+// A gauge to draw: where, and its shown elements in chain order.
+struct SceneGauge {
+    GaugeRect rect;
+    std::span<const Shown> shown;
+};
+
+// A window to draw: its layout and what the drawing pass showed of each gauge, read on the
+// caller's thread. Instance::drawn() brings a record up to date as it is read, so the
+// drawing threads read the records only through a scene.
+struct Scene {
+    int width = 0, height = 0;
+    std::vector<SceneGauge> gauges;  // drawing order
+    std::vector<Shown> shown;        // the gauges' spans point into it
+
+    void take(const WindowLayout& layout) {
+        width = layout.width;
+        height = layout.height;
+        gauges.clear();
+        shown.clear();
+        std::vector<std::size_t>& ends = shown_ends;
+        ends.clear();
+        for (const GaugeRect& g : layout.gauges) {
+            Instance& inst = *g.instance;
+            for (int k = 0; k < inst.size(); ++k) {
+                const DrawnElement* d = inst.drawn(k);
+                const kt7m::Element* e = inst.element(k);
+                if (d && e && d->drawn) shown.push_back({e, d});
             }
-            const Surface surface{s, PictureView::of(bitmap.pixels.data(), bitmap.width, bitmap.height)};
-            surfaces.emplace(id, surface);
+            ends.push_back(shown.size());
         }
-        backdrop = cairo_pixel(backdrop_rgb);
-    }
-    ~Impl() {
-        for (auto& [id, s] : surfaces) cairo_surface_destroy(s.surface);
-    }
-
-    // A picture both ways: as Cairo's source, and as pixels to copy or sample by hand.
-    struct Surface {
-        cairo_surface_t* surface;
-        PictureView view;
-    };
-
-    // What Cairo makes of a colour, as a pixel, so that a fill by hand matches its own.
-    static std::uint32_t cairo_pixel(const double (&rgb)[3]) {
-        std::uint32_t pixel = 0;
-        cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(&pixel),
-                                                                 CAIRO_FORMAT_ARGB32, 1, 1, sizeof pixel);
-        cairo_t* cr = cairo_create(s);
-        set_rgb(cr, rgb);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-        cairo_surface_flush(s);
-        cairo_surface_destroy(s);
-        return pixel;
+        std::size_t first = 0;
+        for (std::size_t i = 0; i < layout.gauges.size(); ++i) {
+            gauges.push_back({layout.gauges[i], std::span(shown).subspan(first, ends[i] - first)});
+            first = ends[i];
+        }
     }
 
-    // A moving image whose offset is whole pixels, copied where both its mask and its
-    // picture are opaque; false when it needs Cairo (a fraction of a pixel, or pictures
-    // with partial alpha).
-    bool copy_moving(const kt7m::Element& e, const DrawnElement& d, std::int64_t gx, std::int64_t gy,
-                     const PixelBox& box, Canvas& c) const {
-        const Surface* picture = find(e.header.bitmap);
-        const Surface* mask = find(e.tail.moving.mask);
-        if (!picture || !mask) return true;  // nothing to draw
-        if (!picture->view.binary_alpha || !mask->view.binary_alpha) return false;
-        const kt7m::MovingImageTail& m = e.tail.moving;
-        const double ox = moving_offset(d.has_value[0] ? d.values[0] : 0.0, m.min_x, m.max_x, picture->view.width - mask->view.width);
-        const double oy = moving_offset(d.has_value[1] ? d.values[1] : 0.0, m.min_y, m.max_y, picture->view.height - mask->view.height);
-        if (std::floor(ox) != ox || std::floor(oy) != oy) return false;
-        const std::int64_t mx = gx + e.header.x, my = gy + e.header.y;
-        copy_through_mask(picture->view, mx - static_cast<std::int64_t>(ox), my - static_cast<std::int64_t>(oy), mask->view,
-                          mx, my, box, c.pixels);
-        return true;
+private:
+    std::vector<std::size_t> shown_ends;
+};
+
+// ---- One drawing thread's side --------------------------------------------------------------
+
+// Draws with Cairo and by hand. Each drawing thread has a painter of its own: its Cairo
+// objects (sources, contexts, the surface of a reduced gauge) and scratch memory are used
+// by that thread alone, and the pictures are only read.
+class Painter {
+public:
+    Painter(const Pictures& pictures, std::uint32_t backdrop) : pictures_(pictures), backdrop_(backdrop) {}
+    ~Painter() {
+        for (cairo_surface_t* s : sources_)
+            if (s) cairo_surface_destroy(s);
     }
-    const Surface* find(kt7m::word id) const {
-        auto it = surfaces.find(id);
-        return it == surfaces.end() ? nullptr : &it->second;
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    const Picture* find(kt7m::word id) const {
+        auto it = pictures_.find(id);
+        return it == pictures_.end() ? nullptr : &it->second;
     }
 
-    void paint(cairo_t* cr, const Surface& s, double x, double y) const {
-        cairo_set_source_surface(cr, s.surface, x, y);
+    // The picture as this thread's Cairo source, made the first time it is needed. Cairo
+    // only reads a source surface.
+    cairo_surface_t* source(const Picture& p) {
+        if (sources_.size() <= p.index) sources_.resize(p.index + 1, nullptr);
+        cairo_surface_t*& s = sources_[p.index];
+        if (!s) {
+            auto* data = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(p.view.pixels));
+            s = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, p.view.width, p.view.height,
+                                                    p.view.width * static_cast<int>(sizeof(std::uint32_t)));
+        }
+        return s;  // in an error state only if Cairo runs out of memory, which then shows nothing
+    }
+
+    void paint(cairo_t* cr, const Picture& s, double x, double y) {
+        cairo_set_source_surface(cr, source(s), x, y);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
         cairo_paint(cr);
     }
@@ -223,16 +277,22 @@ struct Renderer::Impl {
         return m;
     }
 
-    void draw_moving(cairo_t* cr, const kt7m::Element& e, const DrawnElement& d) const {
-        const Surface* picture = find(e.header.bitmap);
-        const Surface* mask = find(e.tail.moving.mask);
-        if (!picture || !mask) return;
+    // How far a moving image's picture is moved inside its mask, across and down.
+    static std::pair<double, double> moving_offsets(const kt7m::Element& e, const DrawnElement& d, const Picture& picture,
+                                                    const Picture& mask) {
         const kt7m::MovingImageTail& m = e.tail.moving;
-        const double ox = moving_offset(d.has_value[0] ? d.values[0] : 0.0, m.min_x, m.max_x, picture->view.width - mask->view.width);
-        const double oy = moving_offset(d.has_value[1] ? d.values[1] : 0.0, m.min_y, m.max_y, picture->view.height - mask->view.height);
-        cairo_set_source_surface(cr, picture->surface, e.header.x - ox, e.header.y - oy);
+        return {moving_offset(d.has_value[0] ? d.values[0] : 0.0, m.min_x, m.max_x, picture.view.width - mask.view.width),
+                moving_offset(d.has_value[1] ? d.values[1] : 0.0, m.min_y, m.max_y, picture.view.height - mask.view.height)};
+    }
+
+    void draw_moving(cairo_t* cr, const kt7m::Element& e, const DrawnElement& d) {
+        const Picture* picture = find(e.header.bitmap);
+        const Picture* mask = find(e.tail.moving.mask);
+        if (!picture || !mask) return;
+        const auto [ox, oy] = moving_offsets(e, d, *picture, *mask);
+        cairo_set_source_surface(cr, source(*picture), e.header.x - ox, e.header.y - oy);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
-        cairo_mask_surface(cr, mask->surface, e.header.x, e.header.y);
+        cairo_mask_surface(cr, source(*mask), e.header.x, e.header.y);
     }
 
     // Where a sprite's picture goes: picture pixels to gauge pixels; none when its texture
@@ -242,7 +302,7 @@ struct Renderer::Impl {
     // own middle when the centre is 0,0; the shifts move it along its own turned axes, a
     // positive shift left and up: a nose-up pitch (negative from the host) lowers the
     // sphere's horizon, a course to the right moves the deviation bar right.
-    static std::optional<cairo_matrix_t> sprite_matrix(const kt7m::Element& e, const DrawnElement& d, const Surface& s) {
+    static std::optional<cairo_matrix_t> sprite_matrix(const kt7m::Element& e, const DrawnElement& d, const Picture& s) {
         const kt7m::SpriteTail& t = e.tail.sprite;
         const auto value = [&d](int axis) { return d.has_value[axis] ? drawable(d.values[axis]) : 0.0; };
         const double sx = t.texture_scale_x, sy = t.texture_scale_y;
@@ -260,15 +320,15 @@ struct Renderer::Impl {
     }
 
     // A turned or scaled picture through Cairo, in the gauge's frame.
-    void paint_transformed(cairo_t* cr, const Surface& s, const cairo_matrix_t& m) const {
+    void paint_transformed(cairo_t* cr, const Picture& s, const cairo_matrix_t& m) {
         cairo_save(cr);
         cairo_transform(cr, &m);
         paint(cr, s, 0, 0);
         cairo_restore(cr);
     }
 
-    void draw_slider(cairo_t* cr, const kt7m::Element& e, const DrawnElement& d) const {
-        const Surface* s = find(e.header.bitmap);
+    void draw_slider(cairo_t* cr, const kt7m::Element& e, const DrawnElement& d) {
+        const Picture* s = find(e.header.bitmap);
         if (!s) return;
         const double vx = d.has_value[0] ? d.values[0] : 0.0, vy = d.has_value[1] ? d.values[1] : 0.0;
         paint(cr, *s, e.header.x + drawable(vx * slider_pixels_per_x), e.header.y + drawable(vy * slider_pixels_per_y));
@@ -336,17 +396,19 @@ struct Renderer::Impl {
     // painted into the window at the gauge's size: each element is then drawn on whole
     // pixels, and only the gauge is filtered. Made larger, or where the surface would be too
     // large, each element is drawn at the gauge's scale, so that text and needles stay sharp.
-    void draw_gauge(Canvas& c, const GaugeRect& r) {
+    void draw_gauge(Canvas& c, const SceneGauge& g) {
+        const GaugeRect& r = g.rect;
         if (!(r.scale_x > 0) || !(r.scale_y > 0) || r.gauge_width <= 0 || r.gauge_height <= 0) return;
         if (!on_whole_pixels(r) && r.scale_x < 1.0 && r.scale_y < 1.0 &&
             drawable_size(r.gauge_width, r.gauge_height)) {
-            draw_reduced(c, r);
+            draw_reduced(c, g);
             return;
         }
-        draw_elements(c, r);
+        draw_elements(c, g);
     }
 
-    void draw_reduced(Canvas& c, const GaugeRect& r) {
+    void draw_reduced(Canvas& c, const SceneGauge& g) {
+        const GaugeRect& r = g.rect;
         // Clipped to the box being redrawn, the gauge is still drawn whole into its surface.
         const double x0 = static_cast<double>(c.box.x0), y0 = static_cast<double>(c.box.y0);
         if (r.x >= static_cast<double>(c.box.x1) || r.y >= static_cast<double>(c.box.y1) || r.x + r.width <= x0 ||
@@ -355,11 +417,11 @@ struct Renderer::Impl {
         gauge_surface.width = r.gauge_width;
         gauge_surface.height = r.gauge_height;
         gauge_surface.argb.resize(static_cast<std::size_t>(r.gauge_width) * r.gauge_height);
-        GaugeRect own = r;
-        own.x = own.y = 0;
-        own.width = r.gauge_width;
-        own.height = r.gauge_height;
-        own.scale_x = own.scale_y = 1.0;
+        SceneGauge own = g;
+        own.rect.x = own.rect.y = 0;
+        own.rect.width = r.gauge_width;
+        own.rect.height = r.gauge_height;
+        own.rect.scale_x = own.rect.scale_y = 1.0;
         cairo_surface_t* picture = nullptr;
         {
             Drawing drawing(gauge_surface);
@@ -379,12 +441,115 @@ struct Renderer::Impl {
         cairo_surface_destroy(picture);
     }
 
-    // The gauge's elements in chain order. On whole pixels at one pixel per pixel, its
-    // pictures that sit on whole pixels are copied straight into the picture; everything
-    // else goes through Cairo, in the gauge's frame and clipped to its rectangle, which is
-    // set up only when a gauge needs it.
-    void draw_elements(Canvas& c, const GaugeRect& r) {
-        Instance& inst = *r.instance;
+    // How one element is drawn: by one of the blits of pixel_ops.h, in window pixels, or
+    // through Cairo, in the gauge's frame.
+    struct Blit {
+        enum class Kind { nothing, copy, through_mask, turned, cairo };
+        Kind kind = Kind::nothing;
+        const PictureView* picture = nullptr;
+        std::int64_t x = 0, y = 0;  // copy, through_mask: the picture's corner
+        const PictureView* mask = nullptr;
+        std::int64_t mask_x = 0, mask_y = 0;
+        PictureMatrix matrix{};  // turned
+    };
+
+    // The one place that decides how an element is drawn. On whole pixels at one pixel per
+    // pixel (`whole`, the gauge's corner at gx, gy), pictures that sit on whole pixels are
+    // copied and turned ones sampled by hand; everything else goes through Cairo.
+    Blit plan(const kt7m::Element& e, const DrawnElement& d, bool whole, std::int64_t gx, std::int64_t gy) const {
+        using Kind = Blit::Kind;
+        const Blit cairo{Kind::cairo};
+        const auto copy = [](const PictureView& v, std::int64_t x, std::int64_t y) { return Blit{Kind::copy, &v, x, y}; };
+        // A turned or scaled picture. Cairo has a fast path of its own for a picture scaled
+        // without turning.
+        const auto transformed = [&](const Picture& s, const cairo_matrix_t& m) {
+            if (!whole || (m.xy == 0 && m.yx == 0 && (m.xx != 1 || m.yy != 1))) return cairo;
+            const PictureMatrix at{m.xx, m.yx, m.xy, m.yy, m.x0 + static_cast<double>(gx), m.y0 + static_cast<double>(gy)};
+            if (whole_pixel_move(at) && s.view.binary_alpha)
+                return copy(s.view, static_cast<std::int64_t>(at.x0), static_cast<std::int64_t>(at.y0));
+            Blit turned{Kind::turned, &s.view};
+            turned.matrix = at;
+            return turned;
+        };
+        switch (e.header.kind) {
+            case kt7m::ElementKind::static_image:
+            case kt7m::ElementKind::icon: {
+                const Picture* s = find(e.header.bitmap);
+                if (!s) return {};
+                return whole && s->view.binary_alpha ? copy(s->view, gx + e.header.x, gy + e.header.y) : cairo;
+            }
+            case kt7m::ElementKind::needle: {
+                const Picture* s = find(e.header.bitmap);
+                return s ? transformed(*s, needle_matrix(e, d)) : Blit{};
+            }
+            case kt7m::ElementKind::moving_image: {
+                // Copied where both its mask and its picture are opaque, when its offset
+                // is whole pixels.
+                const Picture* picture = find(e.header.bitmap);
+                const Picture* mask = find(e.tail.moving.mask);
+                if (!picture || !mask) return {};
+                if (!whole || !picture->view.binary_alpha || !mask->view.binary_alpha) return cairo;
+                const auto [ox, oy] = moving_offsets(e, d, *picture, *mask);
+                if (std::floor(ox) != ox || std::floor(oy) != oy) return cairo;
+                const std::int64_t mx = gx + e.header.x, my = gy + e.header.y;
+                Blit through = copy(picture->view, mx - static_cast<std::int64_t>(ox), my - static_cast<std::int64_t>(oy));
+                through.kind = Kind::through_mask;
+                through.mask = &mask->view;
+                through.mask_x = mx;
+                through.mask_y = my;
+                return through;
+            }
+            case kt7m::ElementKind::sprite: {
+                const Picture* s = find(e.header.bitmap);
+                if (!s) return {};
+                const auto m = sprite_matrix(e, d, *s);
+                return m ? transformed(*s, *m) : Blit{};
+            }
+            case kt7m::ElementKind::slider:
+            case kt7m::ElementKind::string: return cairo;
+        }
+        return {};
+    }
+
+    // An element through Cairo, in the gauge's frame.
+    void draw_with_cairo(cairo_t* cr, const kt7m::Element& e, const DrawnElement& d) {
+        const Picture* s = find(e.header.bitmap);
+        switch (e.header.kind) {
+            case kt7m::ElementKind::static_image:
+            case kt7m::ElementKind::icon:
+                if (s) paint(cr, *s, e.header.x, e.header.y);
+                break;
+            case kt7m::ElementKind::needle:
+                if (s) paint_transformed(cr, *s, needle_matrix(e, d));
+                break;
+            case kt7m::ElementKind::moving_image: draw_moving(cr, e, d); break;
+            case kt7m::ElementKind::sprite:
+                if (s)
+                    if (const auto m = sprite_matrix(e, d, *s)) paint_transformed(cr, *s, *m);
+                break;
+            case kt7m::ElementKind::slider: draw_slider(cr, e, d); break;
+            case kt7m::ElementKind::string: draw_string(cr, e, d); break;
+        }
+    }
+
+    // Whether anything of the gauge is drawn through Cairo. Cairo's pixels for a scaled
+    // picture depend, by a level here and there, on how far it is clipped (it rounds the
+    // picture's matrix about the middle of what it draws): such a gauge is drawn whole by
+    // one band, never cut between two.
+    bool uses_cairo(const SceneGauge& g) const {
+        const GaugeRect& r = g.rect;
+        if (!r.has_background) return true;
+        const bool whole = on_whole_pixels(r);
+        const auto gx = whole ? static_cast<std::int64_t>(r.x) : 0, gy = whole ? static_cast<std::int64_t>(r.y) : 0;
+        for (const Shown& s : g.shown)
+            if (plan(*s.element, *s.drawn, whole, gx, gy).kind == Blit::Kind::cairo) return true;
+        return false;
+    }
+
+    // The gauge's elements in chain order. Cairo's frame (the gauge's position and scale,
+    // clipped to its rectangle) is set up only when a gauge needs it.
+    void draw_elements(Canvas& c, const SceneGauge& g) {
+        const GaugeRect& r = g.rect;
         cairo_t* cr = c.cr;
         const bool whole = on_whole_pixels(r);
         const auto gx = whole ? static_cast<std::int64_t>(r.x) : 0, gy = whole ? static_cast<std::int64_t>(r.y) : 0;
@@ -400,56 +565,23 @@ struct Renderer::Impl {
             cairo_rectangle(cr, 0, 0, r.gauge_width, r.gauge_height);
             cairo_clip(cr);
         };
-        // A turned or scaled picture: by hand on whole pixels, else through Cairo.
-        const auto transformed = [&](const Surface& s, cairo_matrix_t m) {
-            // Cairo has a fast path of its own for a picture scaled without turning.
-            if (whole && (m.xy != 0 || m.yx != 0 || (m.xx == 1 && m.yy == 1))) {
-                const PictureMatrix at{m.xx, m.yx, m.xy, m.yy, m.x0 + static_cast<double>(gx), m.y0 + static_cast<double>(gy)};
-                if (whole_pixel_move(at) && s.view.binary_alpha) {
-                    copy_picture(s.view, static_cast<std::int64_t>(at.x0), static_cast<std::int64_t>(at.y0), box, c.pixels);
-                } else {
-                    draw_turned(s.view, at, box, c.pixels);
-                }
-            } else {
-                cairo_frame();
-                paint_transformed(cr, s, m);
-            }
-        };
         if (!r.has_background) {
             cairo_frame();
             draw_missing_background(cr, r);
         }
-        for (int k = 0; k < inst.size(); ++k) {
-            const DrawnElement* d = inst.drawn(k);
-            const kt7m::Element* e = inst.element(k);
-            if (!d || !e || !d->drawn) continue;
-            switch (e->header.kind) {
-                case kt7m::ElementKind::static_image:
-                case kt7m::ElementKind::icon:
-                    if (const Surface* s = find(e->header.bitmap)) {
-                        if (whole && s->view.binary_alpha) {
-                            copy_picture(s->view, gx + e->header.x, gy + e->header.y, box, c.pixels);
-                        } else {
-                            cairo_frame();
-                            paint(cr, *s, e->header.x, e->header.y);
-                        }
-                    }
+        for (const auto& [e, d] : g.shown) {
+            const Blit b = plan(*e, *d, whole, gx, gy);
+            switch (b.kind) {
+                case Blit::Kind::nothing: break;
+                case Blit::Kind::copy: copy_picture(*b.picture, b.x, b.y, box, c.pixels); break;
+                case Blit::Kind::through_mask:
+                    copy_through_mask(*b.picture, b.x, b.y, *b.mask, b.mask_x, b.mask_y, box, c.pixels);
                     break;
-                case kt7m::ElementKind::needle:
-                    if (const Surface* s = find(e->header.bitmap)) transformed(*s, needle_matrix(*e, *d));
+                case Blit::Kind::turned: draw_turned(*b.picture, b.matrix, box, c.pixels); break;
+                case Blit::Kind::cairo:
+                    cairo_frame();
+                    draw_with_cairo(cr, *e, *d);
                     break;
-                case kt7m::ElementKind::moving_image:
-                    if (!whole || !copy_moving(*e, *d, gx, gy, box, c)) {
-                        cairo_frame();
-                        draw_moving(cr, *e, *d);
-                    }
-                    break;
-                case kt7m::ElementKind::sprite:
-                    if (const Surface* s = find(e->header.bitmap))
-                        if (const auto m = sprite_matrix(*e, *d, *s)) transformed(*s, *m);
-                    break;
-                case kt7m::ElementKind::slider: cairo_frame(); draw_slider(cr, *e, *d); break;
-                case kt7m::ElementKind::string: cairo_frame(); draw_string(cr, *e, *d); break;
             }
         }
         if (in_cairo) cairo_restore(cr);
@@ -458,21 +590,18 @@ struct Renderer::Impl {
     // Fills the box with the backdrop, except where an opaque picture is about to be copied
     // over it: the window's pixels are mostly gauge backgrounds, and writing them twice
     // costs as much as drawing them. Done in bands of rows that meet the same pictures.
-    void fill_backdrop(Canvas& c, std::span<const GaugeRect> gauges, std::uint32_t colour) {
+    void fill_backdrop(Canvas& c, std::span<const SceneGauge> gauges, std::uint32_t colour) {
         covers.clear();
-        for (const GaugeRect& g : gauges) {
+        for (const SceneGauge& sg : gauges) {
+            const GaugeRect& g = sg.rect;
             if (!on_whole_pixels(g) || g.gauge_width <= 0 || g.gauge_height <= 0) continue;
             const auto gx = static_cast<std::int64_t>(g.x), gy = static_cast<std::int64_t>(g.y);
             const PixelBox box = placed_box(gx, gy, g.gauge_width, g.gauge_height).meet(c.box);
             if (box.empty()) continue;
-            Instance& inst = *g.instance;
-            for (int k = 0; k < inst.size(); ++k) {
-                const DrawnElement* d = inst.drawn(k);
-                const kt7m::Element* e = inst.element(k);
-                if (!d || !e || !d->drawn ||
-                    (e->header.kind != kt7m::ElementKind::static_image && e->header.kind != kt7m::ElementKind::icon))
+            for (const auto& [e, d] : sg.shown) {
+                if (e->header.kind != kt7m::ElementKind::static_image && e->header.kind != kt7m::ElementKind::icon)
                     continue;
-                const Surface* s = find(e->header.bitmap);
+                const Picture* s = find(e->header.bitmap);
                 if (!s || !s->view.opaque) continue;
                 const PixelBox cover = placed_box(gx + e->header.x, gy + e->header.y, s->view.width, s->view.height).meet(box);
                 if (!cover.empty()) covers.push_back(cover);
@@ -504,25 +633,32 @@ struct Renderer::Impl {
         }
     }
 
-    // The gauges of the layout that meet the box, over the backdrop.
-    void draw_window(Canvas& c, const WindowLayout& layout) {
-        c.box = c.box.meet(placed_box(0, 0, layout.width, layout.height));
+    // The gauges of the window that meet the box, over the backdrop.
+    // Only the gauges [begin, end) of the scene; the backdrop only when they start with the
+    // first.
+    void draw_window(Canvas& c, const Scene& scene, std::size_t begin = 0, std::size_t end = SIZE_MAX) {
+        c.box = c.box.meet(placed_box(0, 0, scene.width, scene.height));
         if (c.box.empty()) return;
         const PixelBox& b = c.box;
-        fill_backdrop(c, layout.gauges, backdrop);
+        const std::size_t last = std::min(end, scene.gauges.size()), first = std::min(begin, last);
+        const std::span<const SceneGauge> gauges = std::span(scene.gauges).subspan(first, last - first);
+        if (begin == 0) fill_backdrop(c, gauges, backdrop_);
         cairo_save(c.cr);
         cairo_rectangle(c.cr, static_cast<double>(b.x0), static_cast<double>(b.y0), static_cast<double>(b.x1 - b.x0),
                         static_cast<double>(b.y1 - b.y0));
         cairo_clip(c.cr);
-        for (const GaugeRect& g : layout.gauges) {
+        for (const SceneGauge& sg : gauges) {
+            const GaugeRect& g = sg.rect;
             if (g.x >= b.x1 || g.y >= b.y1 || g.x + g.width <= b.x0 || g.y + g.height <= b.y0) continue;
-            draw_gauge(c, g);
+            draw_gauge(c, sg);
         }
         cairo_restore(c.cr);
     }
 
-    std::map<kt7m::word, Surface> surfaces;
-    std::uint32_t backdrop = 0;
+private:
+    const Pictures& pictures_;
+    const std::uint32_t backdrop_;
+    std::vector<cairo_surface_t*> sources_;  // by picture index; made when first drawn by Cairo
     Image gauge_surface;  // a reduced gauge at its own size; its pixels are reused
     // The backdrop's bookkeeping, kept to reuse its memory.
     std::vector<PixelBox> covers;
@@ -531,10 +667,208 @@ struct Renderer::Impl {
     std::string utf8;  // reused for every text
 };
 
+// Cairo finds and loads its fonts once for the process, on the thread that first asks:
+// asked here, before the drawing threads draw text at once.
+void load_fonts() {
+    Image one = blank(1, 1);
+    Drawing drawing(one);
+    cairo_t* cr = drawing.canvas().cr;
+    for (const cairo_font_weight_t weight : {CAIRO_FONT_WEIGHT_NORMAL, CAIRO_FONT_WEIGHT_BOLD}) {
+        cairo_select_font_face(cr, text_face, CAIRO_FONT_SLANT_NORMAL, weight);
+        cairo_set_font_size(cr, measure_size);
+        cairo_text_extents_t te;
+        cairo_text_extents(cr, "0", &te);
+    }
+}
+
+// A window is drawn in bands (boxes of whole pixels), each by one thread: of at most about
+// this many pixels, so that the threads share out the work evenly.
+constexpr std::int64_t band_pixels = std::int64_t{1} << 17;
+constexpr std::int64_t min_band_side = 16;
+// Drawing threads when the caller leaves it to the renderer: more add little, as a redraw
+// is mostly memory traffic.
+constexpr int max_default_threads = 8;
+constexpr int max_threads = 64;  // whatever the caller asks
+
+// The cores this process may run on (those it is pinned to, where the system says).
+int usable_cores() {
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+#endif
+    return static_cast<int>(std::thread::hardware_concurrency());
+}
+
+int default_threads() { return std::clamp(usable_cores(), 1, max_default_threads); }
+
+}  // namespace
+
+// ---- The renderer's side --------------------------------------------------------------------
+
+struct Renderer::Impl {
+    Impl(const BitmapSet& bitmaps, int threads)
+        : pool(threads > 0 ? std::min(threads, max_threads) : default_threads()) {
+        for (const auto& [id, bitmap] : bitmaps.all())
+            if (const std::optional<PictureView> view = drawable_picture(bitmap))
+                pictures.emplace(id, Picture{*view, pictures.size()});
+        backdrop = cairo_pixel(backdrop_rgb);
+        for (int i = 0; i < pool.threads(); ++i) painters.push_back(std::make_unique<Painter>(pictures, backdrop));
+    }
+
+    // One band of a window's picture; the bands of one draw() do not overlap.
+    struct Band {
+        Image* image;
+        const Scene* scene;
+        PixelBox box;
+        std::size_t begin = 0, end = SIZE_MAX;  // the gauges drawn
+    };
+
+    // The box of the window's picture (inside it) cut into bands of about band_pixels for
+    // the threads, after `bands`: in two, across or down, near the middle, and again, but never through
+    // a gauge that draws with Cairo (which is then inside one band).
+    //
+    // A gauge drawn through Cairo under all the others and over the whole box (the night
+    // overlay) would leave it whole: the backdrop and that gauge are drawn first, as one
+    // band of `base`, and the gauges over it are cut into `bands`, to be drawn after.
+    void cut(Image& image, const Scene& scene, const PixelBox& box, std::vector<Band>& base, std::vector<Band>& bands) {
+        if (box.empty()) return;
+        if (pool.threads() == 1) {  // one thread draws the box whole
+            bands.push_back({&image, &scene, box});
+            return;
+        }
+        const auto meets = [&box](const GaugeRect& g) {
+            return !(g.x >= box.x1 || g.y >= box.y1 || g.x + g.width <= box.x0 || g.y + g.height <= box.y0);
+        };
+        std::size_t over = 0;  // the first gauge the bands draw
+        for (std::size_t i = 0; i < scene.gauges.size(); ++i) {
+            const SceneGauge& sg = scene.gauges[i];
+            if (!meets(sg.rect)) continue;
+            const GaugeRect& g = sg.rect;
+            if (g.x <= box.x0 && g.y <= box.y0 && g.x + g.width >= box.x1 && g.y + g.height >= box.y1 &&
+                painter().uses_cairo(sg)) {
+                over = i + 1;
+                base.push_back({&image, &scene, box, 0, over});
+            }
+            break;
+        }
+        kept.clear();
+        for (std::size_t i = over; i < scene.gauges.size(); ++i) {
+            const SceneGauge& sg = scene.gauges[i];
+            const GaugeRect& g = sg.rect;
+            if (!meets(g) || !painter().uses_cairo(sg)) continue;
+            const auto at = [](double v, std::int64_t lo, std::int64_t hi) {
+                return static_cast<std::int64_t>(std::clamp(v, static_cast<double>(lo), static_cast<double>(hi)));
+            };
+            kept.push_back({at(std::floor(g.x), box.x0, box.x1), at(std::floor(g.y), box.y0, box.y1),
+                            at(std::ceil(g.x + g.width), box.x0, box.x1), at(std::ceil(g.y + g.height), box.y0, box.y1)});
+        }
+        const std::size_t first = bands.size();
+        split(image, scene, box, bands);
+        for (std::size_t i = first; i < bands.size(); ++i) bands[i].begin = over;
+    }
+
+    void split(Image& image, const Scene& scene, const PixelBox& box, std::vector<Band>& bands) const {
+        const std::int64_t width = box.x1 - box.x0, height = box.y1 - box.y0;
+        if (width * height > band_pixels) {
+            const bool taller = height >= width;
+            for (const bool across : {taller, !taller}) {  // the longer side first
+                const std::optional<std::int64_t> line = cut_line(box, across);
+                if (!line) continue;
+                PixelBox first = box, second = box;
+                (across ? first.y1 : first.x1) = *line;
+                (across ? second.y0 : second.x0) = *line;
+                split(image, scene, first, bands);
+                split(image, scene, second, bands);
+                return;
+            }
+        }
+        bands.push_back({&image, &scene, box});
+    }
+
+    // Where the box may be cut across (a row) or down (a column), as near its middle as
+    // the kept gauges allow, leaving no piece thinner than min_band_side; none when no line
+    // may cut it.
+    std::optional<std::int64_t> cut_line(const PixelBox& box, bool across) const {
+        const std::int64_t lo = (across ? box.y0 : box.x0) + min_band_side, hi = (across ? box.y1 : box.x1) - min_band_side;
+        if (lo > hi) return std::nullopt;
+        const auto blocked = [&](std::int64_t line) {
+            for (const PixelBox& k : kept) {
+                if (k.empty() || k.meet(box).empty()) continue;
+                if (across ? k.y0 < line && line < k.y1 : k.x0 < line && line < k.x1) return true;
+            }
+            return false;
+        };
+        // The free line nearest the middle is the middle or the edge of a kept gauge.
+        const std::int64_t middle = (lo + hi) / 2;
+        std::optional<std::int64_t> best;
+        const auto consider = [&](std::int64_t line) {
+            if (line < lo || line > hi || blocked(line)) return;
+            if (!best || std::abs(line - middle) < std::abs(*best - middle)) best = line;
+        };
+        consider(middle);
+        for (const PixelBox& k : kept) {
+            consider(across ? k.y0 : k.x0);
+            consider(across ? k.y1 : k.x1);
+        }
+        return best;
+    }
+
+    // The bands, on the pool's threads: each is the same pixels whichever thread draws it,
+    // and whenever, as every element is clipped to the band and bands do not overlap.
+    // The largest bands are handed out first, so that the last to finish are small.
+    void draw(std::vector<Band>& bands) {
+        if (bands.size() > 1 && pool.threads() > 1 && !fonts_loaded) {
+            load_fonts();
+            fonts_loaded = true;
+        }
+        const auto area = [](const Band& b) { return (b.box.x1 - b.box.x0) * (b.box.y1 - b.box.y0); };
+        std::stable_sort(bands.begin(), bands.end(), [&](const Band& a, const Band& b) { return area(a) > area(b); });
+        pool.run(bands.size(), [&](std::size_t i, int worker) {
+            const Band& b = bands[i];
+            Drawing drawing(*b.image);
+            painters[static_cast<std::size_t>(worker)]->draw_window(drawing.canvas(b.box), *b.scene, b.begin, b.end);
+        });
+    }
+
+    // The boxes of the window's picture, one after another (they may overlap), each
+    // cut into bands.
+    void draw_boxes(Image& image, const WindowLayout& layout, std::span<const PixelBox> boxes) {
+        scene_for(0).take(layout);
+        const PixelBox whole = placed_box(0, 0, image.width, image.height);
+        for (const PixelBox& box : boxes) {
+            base.clear();
+            bands.clear();
+            cut(image, scenes.front(), box.meet(whole), base, bands);
+            draw(base);
+            draw(bands);
+        }
+    }
+
+    // The i-th scene of a draw, its memory reused from draw to draw.
+    Scene& scene_for(std::size_t i) {
+        if (scenes.size() <= i) scenes.resize(i + 1);
+        return scenes[i];
+    }
+
+    Painter& painter() { return *painters.front(); }  // the caller's
+
+    Pictures pictures;
+    std::uint32_t backdrop = 0;
+    DrawPool pool;
+    std::vector<std::unique_ptr<Painter>> painters;  // one per drawing thread
+    std::vector<Scene> scenes;                       // of the windows being drawn
+    std::vector<Band> base, bands, later;            // reused by every draw
+    std::vector<PixelBox> kept;  // the gauges no band line may cut, of the box being cut
+    bool fonts_loaded = false;
+};
+
 // ---- Renderer -------------------------------------------------------------------------------
 
-Renderer::Renderer(const BitmapSet& bitmaps) : bitmaps_(bitmaps), impl_(std::make_unique<Impl>(bitmaps)) {}
+Renderer::Renderer(const BitmapSet& bitmaps, int threads)
+    : bitmaps_(bitmaps), impl_(std::make_unique<Impl>(bitmaps, threads)) {}
 Renderer::~Renderer() = default;
+
+int Renderer::threads() const { return impl_->pool.threads(); }
 
 Image Renderer::draw_window(Panel& panel, const PanelWindow& window, double scale) {
     Image image;
@@ -543,20 +877,45 @@ Image Renderer::draw_window(Panel& panel, const PanelWindow& window, double scal
 }
 
 void Renderer::draw_window(Panel& panel, const PanelWindow& window, double scale, Image& into) {
-    const WindowLayout layout = layout_window(panel, window, bitmaps_, scale);
-    size_image(into, layout.width, layout.height);
-    if (into.argb.empty()) return;
-    Drawing drawing(into);
-    impl_->draw_window(drawing.canvas(), layout);
+    draw_windows(panel, std::span(&window, 1), scale, std::span(&into, 1));
+}
+
+void Renderer::draw_windows(Panel& panel, std::span<const PanelWindow> windows, double scale, std::span<Image> into) {
+    const std::size_t n = std::min(windows.size(), into.size());
+    for (std::size_t i = 0; i < n; ++i) impl_->scene_for(i).take(layout_window(panel, windows[i], bitmaps_, scale));
+    // The bands over a base wait for it; the others are drawn with the bases.
+    impl_->base.clear();
+    impl_->bands.clear();
+    std::vector<Impl::Band>& later = impl_->later;
+    later.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Scene& scene = impl_->scenes[i];
+        size_image(into[i], scene.width, scene.height);
+        const std::size_t bases = impl_->base.size();
+        impl_->cut(into[i], scene, placed_box(0, 0, into[i].width, into[i].height), impl_->base, impl_->bands);
+        if (impl_->base.size() == bases) continue;
+        // This window's bands go after its base.
+        while (!impl_->bands.empty() && impl_->bands.back().scene == &scene) {
+            later.push_back(impl_->bands.back());
+            impl_->bands.pop_back();
+        }
+    }
+    impl_->bands.insert(impl_->bands.end(), impl_->base.begin(), impl_->base.end());
+    impl_->draw(impl_->bands);
+    impl_->draw(later);
 }
 
 Image Renderer::draw_gauge(Panel&, Instance& instance, double scale) {
     const GaugeRect r = layout_gauge(instance, bitmaps_, scale);
     Image image = blank(static_cast<int>(std::ceil(r.width)), static_cast<int>(std::ceil(r.height)));
     if (image.argb.empty()) return image;
+    WindowLayout alone;
+    alone.gauges.push_back(r);
+    Scene& scene = impl_->scene_for(0);
+    scene.take(alone);
     {
         Drawing drawing(image);
-        impl_->draw_gauge(drawing.canvas(), r);
+        impl_->painter().draw_gauge(drawing.canvas(), scene.gauges.front());
     }
     return image;
 }
@@ -620,23 +979,21 @@ bool WindowCanvas::refresh() {
     }
     if (drawn_once_ && dirty.empty()) return false;
 
-    {
-        Drawing drawing(image_);
-        if (!drawn_once_) {
-            renderer_.impl_->draw_window(drawing.canvas(), layout_);
-            last_redrawn_ = static_cast<int>(layout_.gauges.size());
-        } else {
-            // Each changed gauge's box, out to whole pixels, drawn again with all that meets it.
-            for (std::size_t i : dirty) {
-                const GaugeRect& g = layout_.gauges[i];
-                const PixelBox box{static_cast<std::int64_t>(std::floor(g.x)), static_cast<std::int64_t>(std::floor(g.y)),
-                                   static_cast<std::int64_t>(std::ceil(g.x + g.width)),
-                                   static_cast<std::int64_t>(std::ceil(g.y + g.height))};
-                renderer_.impl_->draw_window(drawing.canvas(box), layout_);
-            }
-            last_redrawn_ = static_cast<int>(dirty.size());
+    std::vector<PixelBox> boxes;
+    if (!drawn_once_) {
+        boxes.push_back(placed_box(0, 0, image_.width, image_.height));
+        last_redrawn_ = static_cast<int>(layout_.gauges.size());
+    } else {
+        // Each changed gauge's box, out to whole pixels, drawn again with all that meets it.
+        for (std::size_t i : dirty) {
+            const GaugeRect& g = layout_.gauges[i];
+            boxes.push_back({static_cast<std::int64_t>(std::floor(g.x)), static_cast<std::int64_t>(std::floor(g.y)),
+                             static_cast<std::int64_t>(std::ceil(g.x + g.width)),
+                             static_cast<std::int64_t>(std::ceil(g.y + g.height))});
         }
+        last_redrawn_ = static_cast<int>(dirty.size());
     }
+    renderer_.impl_->draw_boxes(image_, layout_, boxes);
     drawn_once_ = true;
     ++version_;
     return true;

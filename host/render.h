@@ -40,6 +40,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -57,9 +58,13 @@ struct Image {
     std::uint32_t at(int x, int y) const { return argb[static_cast<std::size_t>(y) * width + x]; }
 };
 
+// Draws on a small pool of threads of its own: `threads` in all, the caller's among them
+// (0: as many as the cores the process may run on, at most eight; never more than 64). A
+// window is cut into bands for them; on one thread it is drawn whole, and the pixels are
+// the same either way. One draw at a time: a renderer is used from one thread at once.
 class Renderer {
 public:
-    explicit Renderer(const BitmapSet& bitmaps);
+    explicit Renderer(const BitmapSet& bitmaps, int threads = 0);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -70,11 +75,14 @@ public:
     // The same into `into`, whose pixels are reused when its size is right already (a view
     // that redraws a window over and over allocates nothing).
     void draw_window(Panel& panel, const PanelWindow& window, double scale, Image& into);
+    // Each window into its picture (as many as both spans hold), all at once: a full redraw.
+    void draw_windows(Panel& panel, std::span<const PanelWindow> windows, double scale, std::span<Image> into);
     // One gauge alone, at its background's pixel size times `scale`, transparent where
     // nothing is drawn.
     Image draw_gauge(Panel& panel, Instance& instance, double scale);
 
     const BitmapSet& bitmaps() const { return bitmaps_; }
+    int threads() const;
 
     struct Impl;  // Cairo's side
 

@@ -16,6 +16,7 @@
 
 #include "bitmaps.h"
 #include "host_fixture.h"
+#include "panel_config.h"
 #include "render.h"
 
 namespace panelhost::testing {
@@ -216,6 +217,37 @@ TEST_F(RealGauges, GoldenImagesOfWholeGauges) {
     frames(60);  // the drums roll to 118.00
     for (const char* g : {"tat_kt7m", "radios_com1_kt7m", "elec_mas_sw_kt7m", "eng_n2_left_kt7m"})
         expect_golden(g, draw(g));
+}
+
+// On several threads a window is cut into bands, each drawn on its own; on one it is drawn
+// whole. The pictures must be the same to the bit: the aircraft's whole panel by day and
+// lit at night (the overlay stretched over the main panel), at one pixel per unit, where
+// most is copied by hand, and at scales where every gauge goes through Cairo.
+TEST_F(RealGauges, EveryWindowIsTheSameDrawnOnOneThreadOrOnMany) {
+    std::string error;
+    auto config = load_panel_config(KT7M_SOURCE_DIR "/aircraft/panel/panel.cfg", &error);
+    ASSERT_TRUE(config.has_value()) << error;
+    ASSERT_TRUE(panel_->place_all(*config).empty());
+    frames(36);
+    Renderer one(bitmaps_, 1), many(bitmaps_, 4);
+    const std::size_t n = config->windows.size();
+    for (const bool night : {false, true}) {
+        if (night) {
+            set_state("startup_frame_count", 11);
+            set_state("pp42_powered", 1);
+            click("sw_uplight_kt7m", 40, 90);
+            frames(18);
+            ASSERT_EQ(state("night_lighting"), 1);
+        }
+        for (const double scale : {1.0, 0.5, 1.37}) {
+            std::vector<Image> whole(n), banded(n);
+            one.draw_windows(*panel_, config->windows, scale, whole);
+            many.draw_windows(*panel_, config->windows, scale, banded);
+            for (std::size_t i = 0; i < n; ++i)
+                EXPECT_TRUE(whole[i].argb == banded[i].argb)
+                    << config->windows[i].section << (night ? " at night" : " by day") << ", scale " << scale;
+        }
+    }
 }
 
 }  // namespace

@@ -155,10 +155,11 @@ TEST(PixelOpsTest, CopiesThroughAMaskAreCairosMaskToTheBit) {
     auto strip = test_picture(w, h);
     std::vector<std::uint32_t> mask(mw * mh, 0xFFFFFFFFu);
     for (int x = 0; x < mw; ++x) mask[x] = mask[(mh - 1) * mw + x] = 0;  // a window with closed ends
+    for (int y = 0; y < mh; ++y) mask[y * mw + 7] = 0;                      // and a bar across it
+    const PictureView strip_view = PictureView::of(strip.data(), w, h), mask_view = PictureView::of(mask.data(), mw, mh);
     for (const int offset : {0, 13, 30}) {
         auto ours = canvas();
-        copy_through_mask(PictureView::of(strip.data(), w, h), 5, 6 - offset, PictureView::of(mask.data(), mw, mh), 5, 6,
-                          whole_canvas(), {ours.data(), side});
+        copy_through_mask(strip_view, 5, 6 - offset, mask_view, 5, 6, whole_canvas(), {ours.data(), side});
         auto theirs = canvas();
         cairo_surface_t* target = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(theirs.data()),
                                                                       CAIRO_FORMAT_ARGB32, side, side, side * 4);
@@ -175,6 +176,15 @@ TEST(PixelOpsTest, CopiesThroughAMaskAreCairosMaskToTheBit) {
         cairo_surface_flush(target);
         cairo_surface_destroy(target);
         EXPECT_EQ(ours, theirs) << "offset " << offset;
+        // Inside a box through the runs, that box of the same; nothing beyond it.
+        const PixelBox box{8, 8, 14, 13};
+        auto boxed = canvas();
+        copy_through_mask(strip_view, 5, 6 - offset, mask_view, 5, 6, box, {boxed.data(), side});
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const bool inside = x >= box.x0 && x < box.x1 && y >= box.y0 && y < box.y1;
+                EXPECT_EQ(boxed[y * side + x], inside ? theirs[y * side + x] : backdrop) << "offset " << offset << " at " << x << "," << y;
+            }
     }
 }
 
