@@ -85,36 +85,32 @@ void Gauge::walk_tree() const {
     int count = 0;
     for (int i = 0; record_->element_list[i] && count < max_chain; ++i)
         collect(record_->element_list[i], at_, count, 0);
-    reached_ = count;
-    complete_ = true;
+    count_ = count;
 }
 
-// One position more, from the list that holds the next element in tree order: none when
-// the list is empty (the chain ends), the whole tree when it holds more than one.
-bool Gauge::extend(Element** next) const {
-    if (!next || !next[0]) {
-        complete_ = true;
-        return false;
+// Down a linear chain, where position k+1 is the only child of k, to its end; any other
+// shape met on the way is indexed by walk_tree.
+void Gauge::walk() const {
+    walked_ = true;
+    Element** list = record_ ? record_->element_list : nullptr;
+    if (!list || !list[0]) return;
+    if (list[1]) return walk_tree();
+    Element* e = list[0];
+    int n = 0;
+    at_[n++] = e;
+    while (n < max_chain) {
+        Element** kids = e->header.children;
+        if (!kids || !kids[0]) break;
+        if (kids[1]) return walk_tree();
+        e = kids[0];
+        at_[n++] = e;
     }
-    if (next[1]) {
-        walk_tree();
-        return false;
-    }
-    at_[reached_++] = next[0];
-    return true;
+    count_ = n;
 }
 
 Element* Gauge::reach(int position) const {
-    if (position < 0 || position >= max_chain) return nullptr;
-    bool more = !complete_ && (reached_ > 0 || extend(record_ ? record_->element_list : nullptr));
-    // Down the chain from the last element reached: position k+1 is the only child of k.
-    while (more && reached_ <= position) more = extend(at_[reached_ - 1]->header.children);
-    return position < reached_ ? at_[position] : nullptr;
-}
-
-int Gauge::size() const {
-    if (!complete_) reach(max_chain - 1);
-    return reached_;
+    if (!walked_) walk();
+    return static_cast<unsigned>(position) < static_cast<unsigned>(count_) ? at_[position] : nullptr;
 }
 
 void Gauge::show_one_of(int first, int count, int index) const {
