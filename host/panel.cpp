@@ -54,7 +54,7 @@ const DrawnElement* Instance::drawn(int position) const {
     if (position < 0 || position >= static_cast<int>(drawn_.size())) return nullptr;
     const auto k = static_cast<std::size_t>(position);
     DrawnElement& d = drawn_[k];
-    if (passive_[k]) d.drawn = passes_ > 0 && (elements_[k].element.header.flags & kt7m::hidden_bit) == 0;
+    if (passive_[k]) d.drawn = *panel_passes_ > passes_at_placing_ && (elements_[k].element.header.flags & kt7m::hidden_bit) == 0;
     return &d;
 }
 
@@ -83,6 +83,8 @@ Instance* Panel::place(std::string_view gauge, std::uint32_t window, int x, int 
     inst.name_ = std::string(ModuleFile::own_name(*source));
     inst.record_ = *source;
     inst.window_ = window;
+    inst.panel_passes_ = &passes_;
+    inst.passes_at_placing_ = passes_;
     inst.x_ = x;
     inst.y_ = y;
 
@@ -219,7 +221,7 @@ void Panel::update() {
     }
     host_.process();
     host_.step(1.0 / updates_per_second);
-    for (auto& inst : instances_) ++inst->passes_;
+    ++passes_;
     draw();
 
     // Time moves after the update, so the first update sees what a script set. The two

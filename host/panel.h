@@ -91,7 +91,9 @@ private:
     mutable std::vector<DrawnElement> drawn_;
     std::vector<std::vector<double>> table_angles_;  // per position: a needle's unwrapped table
     std::vector<bool> passive_;         // per position: nothing to ask for
-    std::uint64_t passes_ = 0;
+    // Drawing passes: the panel's count, and what it stood at when the instance was placed.
+    const std::uint64_t* panel_passes_ = nullptr;
+    std::uint64_t passes_at_placing_ = 0;
     std::uint32_t window_ = 0;
     int x_ = 0, y_ = 0;
     std::optional<int> placed_w_, placed_h_;
@@ -186,6 +188,7 @@ private:
     // order, in one list: the pass runs through neighbouring memory.
     std::vector<Instance::Asked> asked_;
     std::uint64_t updates_ = 0;
+    std::uint64_t passes_ = 0;  // drawing passes made
     Clock elapsed_clock_;
     Clock sim_clock_;
     EventLog last_update_;
