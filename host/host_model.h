@@ -273,10 +273,13 @@ private:
         std::uint32_t id = 0;               // named variables
         const double* value = nullptr;      // expressions
     };
-    static constexpr std::size_t text_cache_size = 64;
-    static std::size_t text_slot(const char* text) {
-        return (reinterpret_cast<std::uintptr_t>(text) >> 3) % text_cache_size;
-    }
+    // Found by the text's address among a few neighbouring entries; a text that finds
+    // none takes one of them over, so texts whose addresses fall together still keep
+    // their entries from frame to frame.
+    static constexpr std::size_t text_cache_size = 256;
+    static constexpr std::size_t text_cache_probes = 4;
+    using TextCache = std::array<TextCacheEntry, text_cache_size>;
+    static TextCacheEntry& text_entry(TextCache& cache, std::size_t& evictions, const char* text);
     static bool still_names(const TextCacheEntry& e, const char* text) {
         return e.text == text && e.name && std::strcmp(text, e.name->c_str()) == 0;
     }
@@ -293,8 +296,9 @@ private:
     std::map<std::uint32_t, bool> windows_;
     std::vector<Reaction> reactions_;
     std::array<ReactionRun, key_index_size> key_index_{};
-    std::array<TextCacheEntry, text_cache_size> named_cache_{};
-    std::array<TextCacheEntry, text_cache_size> expression_cache_{};
+    TextCache named_cache_{};
+    TextCache expression_cache_{};
+    std::size_t named_evictions_ = 0, expression_evictions_ = 0;
     std::vector<UpdateHook> update_hooks_;
     std::vector<KeyEventSent> queue_;
     EventLog log_;
