@@ -69,6 +69,7 @@ private:
         DrawnElement* drawn = nullptr;
         const std::vector<double>* angles = nullptr;  // needles: the unwrapped table
         std::uint8_t axes = 0;  // bit i: a source or a callback on axis i
+        bool needle = false, string = false;  // the element's kind, which never changes
         // Needles: the value of the last pass and the angle it makes, so that a needle
         // whose value stands still and that has reached it costs nothing.
         std::uint64_t last_value_bits = 0;
@@ -180,6 +181,7 @@ private:
     const kt7m::MouseArea* find_area(Instance& instance, int x, int y, kt7m::word button_flag, int& index) const;
     void call_handler(const kt7m::MouseArea& area, int x, int y, kt7m::word flags, ClickResult& result);
     void draw();
+    void ask(kt7m::Element* e, DrawnElement& d, int axis) const;
     void advance(Clock& clock, std::uint32_t token);
     ModuleFile& module_;
     HostModel& host_;
