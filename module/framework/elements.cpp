@@ -96,16 +96,16 @@ void Gauge::walk() const {
     if (!list || !list[0]) return;
     if (list[1]) return walk_tree();
     Element* e = list[0];
-    int n = 0;
-    at_[n++] = e;
-    while (n < max_chain) {
+    Element** out = at_;
+    Element** const end = at_ + max_chain;
+    *out++ = e;
+    while (out != end) {
         Element** kids = e->header.children;
-        if (!kids || !kids[0]) break;
+        if (!kids || !(e = kids[0])) break;
         if (kids[1]) return walk_tree();
-        e = kids[0];
-        at_[n++] = e;
+        *out++ = e;
     }
-    count_ = n;
+    count_ = static_cast<int>(out - at_);
 }
 
 Element* Gauge::reach(int position) const {
