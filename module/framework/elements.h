@@ -305,7 +305,11 @@ public:
     }
     GaugeRecord* record() const { return record_; }
     Element* at(int position) const {
-        if (static_cast<unsigned>(position) < static_cast<unsigned>(count_) && position < max_chain) return at_[position];
+        if (static_cast<unsigned>(position) < static_cast<unsigned>(count_) && position < max_chain) {
+            Element* e = at_[position];
+            if (!e) __builtin_unreachable();  // the walk keeps only the elements it found
+            return e;
+        }
         return reach(position);
     }
 
