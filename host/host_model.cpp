@@ -238,11 +238,17 @@ void HostModel::set_expression(std::string_view text, double value) {
 // ---- Windows -------------------------------------------------------------------------------
 
 bool HostModel::window_open(std::uint32_t id) const {
+    const WindowSlot& slot = window_slots_[id % window_slots];
+    if (slot.open && slot.id == id) return *slot.open;
     auto it = windows_.find(id);
     return it != windows_.end() && it->second;
 }
 
-void HostModel::set_window(std::uint32_t id, bool open) { windows_[id] = open; }
+void HostModel::set_window(std::uint32_t id, bool open) {
+    WindowSlot& slot = window_slots_[id % window_slots];
+    if (!slot.open || slot.id != id) slot = {id, &windows_[id]};
+    *slot.open = open;
+}
 
 void HostModel::apply(const WindowCommand& command) {
     switch (command.action) {

@@ -140,6 +140,10 @@ public:
     // The log's capacities (keys, window commands); the defaults suit every script.
     explicit HostModel(std::size_t key_capacity = EventLog::default_key_capacity,
                        std::size_t window_capacity = EventLog::default_window_capacity);
+    // One model is one simulator: it is bound to the service table and its caches point
+    // into itself, so it is never copied.
+    HostModel(const HostModel&) = delete;
+    HostModel& operator=(const HostModel&) = delete;
 
     // ---- Host variables (tokens). Word tokens hold an integer in the low 32-bit word of
     // the value field and 0 in the high word; set() stores them that way (truncated,
@@ -294,6 +298,14 @@ private:
     std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> named_ids_;
     std::unordered_map<std::string, double, NameHash, std::equal_to<>> expressions_;
     std::map<std::uint32_t, bool> windows_;
+    // The module opens its windows again every frame: a window's state is found through
+    // a few slots by identifier (map nodes never move) before the map is searched.
+    struct WindowSlot {
+        std::uint32_t id = 0;
+        bool* open = nullptr;
+    };
+    static constexpr std::size_t window_slots = 64;
+    std::array<WindowSlot, window_slots> window_slots_{};
     std::vector<Reaction> reactions_;
     std::array<ReactionRun, key_index_size> key_index_{};
     TextCache named_cache_{};
