@@ -30,8 +30,15 @@ const std::array<bool, word_table_size>& word_tokens() {
 }
 
 // The log takes all the room it may fill when the model is made, so that it never grows
-// while the cockpit runs: no update allocates, however long a command lasts. The pages
-// are touched (and count as resident) only as the entries come, up to the capacity.
+// while the cockpit runs: no update allocates, however long a command lasts. Its pages are
+// written once then too, so that they count as resident from the start: the process's
+// resident size stays the same from the first update on, rather than growing for the
+// simulated hour or so that the module's events take to fill the log.
+template <class T>
+void take_room(std::vector<T>& list, std::size_t capacity) {
+    list.resize(capacity);
+    list.clear();  // keeps the room
+}
 // A reaction may queue further events; a pair that keeps answering each other must not
 // hang the host. The queue holds as many as one processing runs, and takes their room
 // at once; events past them are logged but not acted on.
@@ -93,8 +100,8 @@ void load_parked(HostModel& host) {
 HostModel::HostModel(std::size_t key_capacity, std::size_t window_capacity) {
     log_.key_capacity = key_capacity;
     log_.window_capacity = window_capacity;
-    log_.keys.reserve(key_capacity);
-    log_.windows.reserve(window_capacity);
+    take_room(log_.keys, key_capacity);
+    take_room(log_.windows, window_capacity);
     update_log_.key_capacity = update_key_capacity;
     update_log_.window_capacity = update_window_capacity;
     update_log_.keys.reserve(update_key_capacity);
