@@ -174,22 +174,8 @@ std::uint32_t HostModel::register_named(std::string_view name) {
     return id;
 }
 
-HostModel::TextCacheEntry& HostModel::text_entry(TextCache& cache, std::size_t& evictions, const char* text) {
-    constexpr std::uint64_t golden = 0x9E3779B97F4A7C15ull;  // Fibonacci hashing
-    constexpr int slot_bits = 8;
-    static_assert(std::size_t{1} << slot_bits == text_cache_size);
-    const auto home = static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(text) * golden) >> (64 - slot_bits));
-    for (std::size_t p = 0; p < text_cache_probes; ++p) {
-        TextCacheEntry& e = cache[(home + p) % text_cache_size];
-        if (e.text == text || e.text == nullptr) return e;
-    }
-    TextCacheEntry& e = cache[(home + evictions++ % text_cache_probes) % text_cache_size];
-    e = TextCacheEntry{};
-    return e;
-}
-
 std::uint32_t HostModel::register_named(const char* name) {
-    TextCacheEntry& e = text_entry(named_cache_, named_evictions_, name);
+    TextCacheEntry& e = named_cache_.find(name);
     if (still_names(e, name)) return e.id;
     const std::uint32_t id = register_named(std::string_view(name));
     e = {name, &named_names_[id - 1], id, nullptr};
@@ -221,7 +207,7 @@ double HostModel::evaluate(std::string_view text) const {
 }
 
 double HostModel::evaluate(const char* text) {
-    TextCacheEntry& e = text_entry(expression_cache_, expression_evictions_, text);
+    TextCacheEntry& e = expression_cache_.find(text);
     if (still_names(e, text)) return *e.value;
     const std::string_view wanted(text);
     auto it = expressions_.find(wanted);

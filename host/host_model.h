@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "framework/address_slots.h"
 #include "framework/host_formats.h"
 
 namespace panelhost {
@@ -277,13 +278,9 @@ private:
         std::uint32_t id = 0;               // named variables
         const double* value = nullptr;      // expressions
     };
-    // Found by the text's address among a few neighbouring entries; a text that finds
-    // none takes one of them over, so texts whose addresses fall together still keep
+    // Found by the text's address, so that texts whose addresses fall together still keep
     // their entries from frame to frame.
-    static constexpr std::size_t text_cache_size = 256;
-    static constexpr std::size_t text_cache_probes = 4;
-    using TextCache = std::array<TextCacheEntry, text_cache_size>;
-    static TextCacheEntry& text_entry(TextCache& cache, std::size_t& evictions, const char* text);
+    using TextCache = kt7m::AddressSlots<TextCacheEntry, &TextCacheEntry::text>;
     static bool still_names(const TextCacheEntry& e, const char* text) {
         return e.text == text && e.name && std::strcmp(text, e.name->c_str()) == 0;
     }
@@ -308,9 +305,8 @@ private:
     std::array<WindowSlot, window_slots> window_slots_{};
     std::vector<Reaction> reactions_;
     std::array<ReactionRun, key_index_size> key_index_{};
-    TextCache named_cache_{};
-    TextCache expression_cache_{};
-    std::size_t named_evictions_ = 0, expression_evictions_ = 0;
+    TextCache named_cache_;
+    TextCache expression_cache_;
     std::vector<UpdateHook> update_hooks_;
     std::vector<KeyEventSent> queue_;
     EventLog log_;

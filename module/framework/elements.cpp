@@ -5,6 +5,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "address_slots.h"
+
 namespace kt7m {
 namespace {
 
@@ -28,24 +30,7 @@ struct ShownNumber {
     word capacity = 0;
     char text[32] = {};
 };
-constexpr std::size_t shown_slots = 256;
-constexpr std::size_t shown_probes = 4;
-ShownNumber shown_numbers[shown_slots];
-std::size_t shown_evictions = 0;
-
-ShownNumber& shown_slot(const char* buffer) {
-    constexpr std::uint64_t golden = 0x9E3779B97F4A7C15ull;  // Fibonacci hashing
-    constexpr int slot_bits = 8;
-    static_assert(std::size_t{1} << slot_bits == shown_slots);
-    const auto home = static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(buffer) * golden) >> (64 - slot_bits));
-    for (std::size_t p = 0; p < shown_probes; ++p) {
-        ShownNumber& n = shown_numbers[(home + p) % shown_slots];
-        if (n.buffer == buffer || n.buffer == nullptr) return n;
-    }
-    ShownNumber& n = shown_numbers[(home + shown_evictions++ % shown_probes) % shown_slots];
-    n = ShownNumber{};
-    return n;
-}
+AddressSlots<ShownNumber, &ShownNumber::buffer> shown_numbers;
 
 template <class T>
 void format_number_once(Element* e, const char* format, T value) {
@@ -58,7 +43,7 @@ void format_number_once(Element* e, const char* format, T value) {
         bits = static_cast<std::uint32_t>(value);
     else
         bits = std::bit_cast<std::uint64_t>(value);
-    ShownNumber& n = shown_slot(s.text);
+    ShownNumber& n = shown_numbers.find(s.text);
     const bool memo_fits = s.text_capacity <= sizeof n.text;
     if (memo_fits && n.buffer == s.text && n.format == format && n.bits == bits && n.is_int == is_int &&
         n.capacity == s.text_capacity && std::memcmp(s.text, n.text, std::strlen(n.text) + 1) == 0)
