@@ -126,6 +126,11 @@ std::uint64_t HostModel::other_bits(std::uint32_t token) const {
     return it == other_tokens_.end() ? 0 : it->second;
 }
 
+void HostModel::read_other_into(kt7m::TokenRecord& record) const {
+    const std::uint64_t bits = other_bits(record.token);
+    std::memcpy(&record.value, &bits, sizeof bits);
+}
+
 double HostModel::get_other(std::uint32_t token) const {
     const std::uint64_t bits = other_bits(token);
     if (is_word(token)) return static_cast<double>(static_cast<std::uint32_t>(bits & 0xFFFFFFFFu));

@@ -163,8 +163,8 @@ public:
     HostCell cell(std::uint32_t token);
     // Fills a token record as the read_host_variable service does.
     void read_into(kt7m::TokenRecord& record) const {
-        const std::uint64_t bits = record.token < token_table_size ? tokens_[record.token] : other_bits(record.token);
-        std::memcpy(&record.value, &bits, sizeof bits);
+        if (record.token >= token_table_size) return read_other_into(record);
+        std::memcpy(&record.value, &tokens_[record.token], sizeof record.value);
     }
     // The value an element's source shows: the variable, or its integer for word tokens.
     double source_value(std::uint32_t token) const { return get(token); }
@@ -286,6 +286,7 @@ private:
     }
     double get_other(std::uint32_t token) const;
     std::uint64_t other_bits(std::uint32_t token) const;
+    void read_other_into(kt7m::TokenRecord& record) const;
     // Value field bits by token; word tokens hold their integer in the low word.
     std::array<std::uint64_t, token_table_size> tokens_{};
     std::array<bool, token_table_size> word_token_{};
