@@ -46,7 +46,7 @@ void format_number_once(Element* e, const char* format, T value) {
     ShownNumber& n = shown_numbers.find(s.text);
     const bool memo_fits = s.text_capacity <= sizeof n.text;
     if (memo_fits && n.buffer == s.text && n.format == format && n.bits == bits && n.is_int == is_int &&
-        n.capacity == s.text_capacity && std::memcmp(s.text, n.text, std::strlen(n.text) + 1) == 0)
+        n.capacity == s.text_capacity && std::memcmp(s.text, n.text, s.text_capacity) == 0)
         return;
     std::snprintf(s.text, s.text_capacity, format, value);
     if (!memo_fits) return;
@@ -55,8 +55,7 @@ void format_number_once(Element* e, const char* format, T value) {
     n.bits = bits;
     n.is_int = is_int;
     n.capacity = s.text_capacity;
-    std::memcpy(n.text, s.text, s.text_capacity);
-    n.text[sizeof n.text - 1] = '\0';
+    std::memcpy(n.text, s.text, s.text_capacity);  // the whole buffer: compared whole
 }
 
 }  // namespace
