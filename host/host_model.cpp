@@ -30,8 +30,15 @@ const std::array<bool, word_table_size>& word_tokens() {
 }
 
 // The log takes all the room it may fill when the model is made, so that it never grows
-// while the cockpit runs: no update allocates, however long a command lasts. The pages
-// are touched (and count as resident) only as the entries come, up to the capacity.
+// while the cockpit runs: no update allocates, however long a command lasts. Its pages are
+// written once then too, so that they count as resident from the start: the process's
+// resident size stays the same from the first update on, rather than growing for the
+// simulated hour or so that the module's events take to fill the log.
+template <class T>
+void take_room(std::vector<T>& list, std::size_t capacity) {
+    list.resize(capacity);
+    list.clear();  // keeps the room
+}
 // A reaction may queue further events; a pair that keeps answering each other must not
 // hang the host. The queue holds as many as one processing runs, and takes their room
 // at once; events past them are logged but not acted on.
@@ -93,8 +100,8 @@ void load_parked(HostModel& host) {
 HostModel::HostModel(std::size_t key_capacity, std::size_t window_capacity) {
     log_.key_capacity = key_capacity;
     log_.window_capacity = window_capacity;
-    log_.keys.reserve(key_capacity);
-    log_.windows.reserve(window_capacity);
+    take_room(log_.keys, key_capacity);
+    take_room(log_.windows, window_capacity);
     update_log_.key_capacity = update_key_capacity;
     update_log_.window_capacity = update_window_capacity;
     update_log_.keys.reserve(update_key_capacity);
@@ -117,6 +124,11 @@ bool HostModel::is_word(std::uint32_t token) const {
 std::uint64_t HostModel::other_bits(std::uint32_t token) const {
     auto it = other_tokens_.find(token);
     return it == other_tokens_.end() ? 0 : it->second;
+}
+
+void HostModel::read_other_into(kt7m::TokenRecord& record) const {
+    const std::uint64_t bits = other_bits(record.token);
+    std::memcpy(&record.value, &bits, sizeof bits);
 }
 
 double HostModel::get_other(std::uint32_t token) const {
@@ -168,7 +180,7 @@ std::uint32_t HostModel::register_named(std::string_view name) {
 }
 
 std::uint32_t HostModel::register_named(const char* name) {
-    TextCacheEntry& e = named_cache_[text_slot(name)];
+    TextCacheEntry& e = named_cache_.find(name);
     if (still_names(e, name)) return e.id;
     const std::uint32_t id = register_named(std::string_view(name));
     e = {name, &named_names_[id - 1], id, nullptr};
@@ -200,7 +212,7 @@ double HostModel::evaluate(std::string_view text) const {
 }
 
 double HostModel::evaluate(const char* text) {
-    TextCacheEntry& e = expression_cache_[text_slot(text)];
+    TextCacheEntry& e = expression_cache_.find(text);
     if (still_names(e, text)) return *e.value;
     const std::string_view wanted(text);
     auto it = expressions_.find(wanted);
@@ -224,11 +236,17 @@ void HostModel::set_expression(std::string_view text, double value) {
 // ---- Windows -------------------------------------------------------------------------------
 
 bool HostModel::window_open(std::uint32_t id) const {
+    const WindowSlot& slot = window_slots_[id % window_slots];
+    if (slot.open && slot.id == id) return *slot.open;
     auto it = windows_.find(id);
     return it != windows_.end() && it->second;
 }
 
-void HostModel::set_window(std::uint32_t id, bool open) { windows_[id] = open; }
+void HostModel::set_window(std::uint32_t id, bool open) {
+    WindowSlot& slot = window_slots_[id % window_slots];
+    if (!slot.open || slot.id != id) slot = {id, &windows_[id]};
+    *slot.open = open;
+}
 
 void HostModel::apply(const WindowCommand& command) {
     switch (command.action) {

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "framework/address_slots.h"
 #include "framework/host_formats.h"
 
 namespace panelhost {
@@ -140,6 +141,10 @@ public:
     // The log's capacities (keys, window commands); the defaults suit every script.
     explicit HostModel(std::size_t key_capacity = EventLog::default_key_capacity,
                        std::size_t window_capacity = EventLog::default_window_capacity);
+    // One model is one simulator: it is bound to the service table and its caches point
+    // into itself, so it is never copied.
+    HostModel(const HostModel&) = delete;
+    HostModel& operator=(const HostModel&) = delete;
 
     // ---- Host variables (tokens). Word tokens hold an integer in the low 32-bit word of
     // the value field and 0 in the high word; set() stores them that way (truncated,
@@ -158,8 +163,8 @@ public:
     HostCell cell(std::uint32_t token);
     // Fills a token record as the read_host_variable service does.
     void read_into(kt7m::TokenRecord& record) const {
-        const std::uint64_t bits = record.token < token_table_size ? tokens_[record.token] : other_bits(record.token);
-        std::memcpy(&record.value, &bits, sizeof bits);
+        if (record.token >= token_table_size) return read_other_into(record);
+        std::memcpy(&record.value, &tokens_[record.token], sizeof record.value);
     }
     // The value an element's source shows: the variable, or its integer for word tokens.
     double source_value(std::uint32_t token) const { return get(token); }
@@ -273,15 +278,15 @@ private:
         std::uint32_t id = 0;               // named variables
         const double* value = nullptr;      // expressions
     };
-    static constexpr std::size_t text_cache_size = 64;
-    static std::size_t text_slot(const char* text) {
-        return (reinterpret_cast<std::uintptr_t>(text) >> 3) % text_cache_size;
-    }
+    // Found by the text's address, so that texts whose addresses fall together still keep
+    // their entries from frame to frame.
+    using TextCache = kt7m::AddressSlots<TextCacheEntry, &TextCacheEntry::text>;
     static bool still_names(const TextCacheEntry& e, const char* text) {
         return e.text == text && e.name && std::strcmp(text, e.name->c_str()) == 0;
     }
     double get_other(std::uint32_t token) const;
     std::uint64_t other_bits(std::uint32_t token) const;
+    void read_other_into(kt7m::TokenRecord& record) const;
     // Value field bits by token; word tokens hold their integer in the low word.
     std::array<std::uint64_t, token_table_size> tokens_{};
     std::array<bool, token_table_size> word_token_{};
@@ -291,10 +296,18 @@ private:
     std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> named_ids_;
     std::unordered_map<std::string, double, NameHash, std::equal_to<>> expressions_;
     std::map<std::uint32_t, bool> windows_;
+    // The module opens its windows again every frame: a window's state is found through
+    // a few slots by identifier (map nodes never move) before the map is searched.
+    struct WindowSlot {
+        std::uint32_t id = 0;
+        bool* open = nullptr;
+    };
+    static constexpr std::size_t window_slots = 64;
+    std::array<WindowSlot, window_slots> window_slots_{};
     std::vector<Reaction> reactions_;
     std::array<ReactionRun, key_index_size> key_index_{};
-    std::array<TextCacheEntry, text_cache_size> named_cache_{};
-    std::array<TextCacheEntry, text_cache_size> expression_cache_{};
+    TextCache named_cache_;
+    TextCache expression_cache_;
     std::vector<UpdateHook> update_hooks_;
     std::vector<KeyEventSent> queue_;
     EventLog log_;

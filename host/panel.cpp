@@ -54,7 +54,7 @@ const DrawnElement* Instance::drawn(int position) const {
     if (position < 0 || position >= static_cast<int>(drawn_.size())) return nullptr;
     const auto k = static_cast<std::size_t>(position);
     DrawnElement& d = drawn_[k];
-    if (passive_[k]) d.drawn = passes_ > 0 && (elements_[k].element.header.flags & kt7m::hidden_bit) == 0;
+    if (passive_[k]) d.drawn = *panel_passes_ > passes_at_placing_ && (elements_[k].element.header.flags & kt7m::hidden_bit) == 0;
     return &d;
 }
 
@@ -83,6 +83,8 @@ Instance* Panel::place(std::string_view gauge, std::uint32_t window, int x, int 
     inst.name_ = std::string(ModuleFile::own_name(*source));
     inst.record_ = *source;
     inst.window_ = window;
+    inst.panel_passes_ = &passes_;
+    inst.passes_at_placing_ = passes_;
     inst.x_ = x;
     inst.y_ = y;
 
@@ -162,6 +164,8 @@ Instance* Panel::place(std::string_view gauge, std::uint32_t window, int x, int 
                           e.header.kind == kt7m::ElementKind::needle;
         if (!asks) continue;
         inst.passive_[k] = false;
+        entry.needle = e.header.kind == kt7m::ElementKind::needle;
+        entry.string = e.header.kind == kt7m::ElementKind::string;
         asked.push_back(entry);
     }
 
@@ -219,7 +223,7 @@ void Panel::update() {
     }
     host_.process();
     host_.step(1.0 / updates_per_second);
-    for (auto& inst : instances_) ++inst->passes_;
+    ++passes_;
     draw();
 
     // Time moves after the update, so the first update sees what a script set. The two
@@ -261,6 +265,15 @@ void Panel::run(int updates) {
     for (int i = 0; i < updates; ++i) update();
 }
 
+// One axis of a shown element: its source's value, then its callback's answer.
+inline void Panel::ask(kt7m::Element* e, DrawnElement& d, int axis) const {
+    kt7m::ElementHeader& h = e->header;
+    if (const kt7m::word source = h.sources[axis]) h.values[axis] = host_.source_value(source);
+    const kt7m::ElementCallback callback = h.callbacks[axis];
+    d.values[axis] = callback ? callback(e) : h.values[axis];
+    d.has_value[axis] = true;
+}
+
 void Panel::draw() {
     for (Instance::Asked& a : asked_) {
         kt7m::Element* e = a.element;
@@ -273,13 +286,11 @@ void Panel::draw() {
             continue;
         }
         d.drawn = true;
-        for (unsigned axes = a.axes; axes != 0; axes &= axes - 1) {
-            const int i = std::countr_zero(axes);
-            if (const kt7m::word source = e->header.sources[i]) e->header.values[i] = host_.source_value(source);
-            d.values[i] = e->header.callbacks[i] ? e->header.callbacks[i](e) : e->header.values[i];
-            d.has_value[i] = true;
-        }
-        if (e->header.kind == kt7m::ElementKind::needle) {
+        const unsigned axes = a.axes;
+        if (axes & 1u) ask(e, d, 0);
+        if (axes & 2u) ask(e, d, 1);
+        if (axes & 4u) ask(e, d, 2);
+        if (a.needle) {
             const kt7m::NeedleTail& n = e->tail.needle;
             const double value = d.has_value[0] ? d.values[0] : 0.0;
             const auto bits = std::bit_cast<std::uint64_t>(value);
@@ -292,7 +303,7 @@ void Panel::draw() {
             }
             d.angle = d.angle_set ? step_needle(d.angle, a.target, n.max_degrees, !a.angles->empty()) : a.target;
             d.angle_set = true;
-        } else if (e->header.kind == kt7m::ElementKind::string) {
+        } else if (a.string) {
             const kt7m::StringTail& s = e->tail.string;
             // The callback may have written anything; the capacity bounds the read.
             d.text.assign(s.text, s.text ? strnlen(s.text, s.text_capacity) : 0);

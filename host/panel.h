@@ -69,6 +69,7 @@ private:
         DrawnElement* drawn = nullptr;
         const std::vector<double>* angles = nullptr;  // needles: the unwrapped table
         std::uint8_t axes = 0;  // bit i: a source or a callback on axis i
+        bool needle = false, string = false;  // the element's kind, which never changes
         // Needles: the value of the last pass and the angle it makes, so that a needle
         // whose value stands still and that has reached it costs nothing.
         std::uint64_t last_value_bits = 0;
@@ -91,7 +92,9 @@ private:
     mutable std::vector<DrawnElement> drawn_;
     std::vector<std::vector<double>> table_angles_;  // per position: a needle's unwrapped table
     std::vector<bool> passive_;         // per position: nothing to ask for
-    std::uint64_t passes_ = 0;
+    // Drawing passes: the panel's count, and what it stood at when the instance was placed.
+    const std::uint64_t* panel_passes_ = nullptr;
+    std::uint64_t passes_at_placing_ = 0;
     std::uint32_t window_ = 0;
     int x_ = 0, y_ = 0;
     std::optional<int> placed_w_, placed_h_;
@@ -178,6 +181,7 @@ private:
     const kt7m::MouseArea* find_area(Instance& instance, int x, int y, kt7m::word button_flag, int& index) const;
     void call_handler(const kt7m::MouseArea& area, int x, int y, kt7m::word flags, ClickResult& result);
     void draw();
+    void ask(kt7m::Element* e, DrawnElement& d, int axis) const;
     void advance(Clock& clock, std::uint32_t token);
     ModuleFile& module_;
     HostModel& host_;
@@ -186,6 +190,7 @@ private:
     // order, in one list: the pass runs through neighbouring memory.
     std::vector<Instance::Asked> asked_;
     std::uint64_t updates_ = 0;
+    std::uint64_t passes_ = 0;  // drawing passes made
     Clock elapsed_clock_;
     Clock sim_clock_;
     EventLog last_update_;

@@ -7,6 +7,7 @@ namespace kt7m::drum {
 double roll(double& position, long long target, int positions, Wrap wrap_mode) {
     const int n = positions < 2 ? 2 : positions;
     const double t = clamp_target(target, n);
+    if (position == t) return position = t;  // standing on its digit: the snaps below keep it there
     const double top = n - 1;
     const double edge = n - 1.1;
     const double wrap = n - 0.1;

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "address_slots.h"
+
 namespace kt7m {
 namespace {
 
@@ -28,24 +30,7 @@ struct ShownNumber {
     word capacity = 0;
     char text[32] = {};
 };
-constexpr std::size_t shown_slots = 256;
-constexpr std::size_t shown_probes = 4;
-ShownNumber shown_numbers[shown_slots];
-std::size_t shown_evictions = 0;
-
-ShownNumber& shown_slot(const char* buffer) {
-    constexpr std::uint64_t golden = 0x9E3779B97F4A7C15ull;  // Fibonacci hashing
-    constexpr int slot_bits = 8;
-    static_assert(std::size_t{1} << slot_bits == shown_slots);
-    const auto home = static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(buffer) * golden) >> (64 - slot_bits));
-    for (std::size_t p = 0; p < shown_probes; ++p) {
-        ShownNumber& n = shown_numbers[(home + p) % shown_slots];
-        if (n.buffer == buffer || n.buffer == nullptr) return n;
-    }
-    ShownNumber& n = shown_numbers[(home + shown_evictions++ % shown_probes) % shown_slots];
-    n = ShownNumber{};
-    return n;
-}
+AddressSlots<ShownNumber, &ShownNumber::buffer> shown_numbers;
 
 template <class T>
 void format_number_once(Element* e, const char* format, T value) {
@@ -58,10 +43,10 @@ void format_number_once(Element* e, const char* format, T value) {
         bits = static_cast<std::uint32_t>(value);
     else
         bits = std::bit_cast<std::uint64_t>(value);
-    ShownNumber& n = shown_slot(s.text);
+    ShownNumber& n = shown_numbers.find(s.text);
     const bool memo_fits = s.text_capacity <= sizeof n.text;
     if (memo_fits && n.buffer == s.text && n.format == format && n.bits == bits && n.is_int == is_int &&
-        n.capacity == s.text_capacity && std::memcmp(s.text, n.text, std::strlen(n.text) + 1) == 0)
+        n.capacity == s.text_capacity && std::memcmp(s.text, n.text, s.text_capacity) == 0)
         return;
     std::snprintf(s.text, s.text_capacity, format, value);
     if (!memo_fits) return;
@@ -70,8 +55,7 @@ void format_number_once(Element* e, const char* format, T value) {
     n.bits = bits;
     n.is_int = is_int;
     n.capacity = s.text_capacity;
-    std::memcpy(n.text, s.text, s.text_capacity);
-    n.text[sizeof n.text - 1] = '\0';
+    std::memcpy(n.text, s.text, s.text_capacity);  // the whole buffer: compared whole
 }
 
 }  // namespace
@@ -85,36 +69,32 @@ void Gauge::walk_tree() const {
     int count = 0;
     for (int i = 0; record_->element_list[i] && count < max_chain; ++i)
         collect(record_->element_list[i], at_, count, 0);
-    reached_ = count;
-    complete_ = true;
+    count_ = count;
 }
 
-// One position more, from the list that holds the next element in tree order: none when
-// the list is empty (the chain ends), the whole tree when it holds more than one.
-bool Gauge::extend(Element** next) const {
-    if (!next || !next[0]) {
-        complete_ = true;
-        return false;
+// Down a linear chain, where position k+1 is the only child of k, to its end; any other
+// shape met on the way is indexed by walk_tree.
+void Gauge::walk() const {
+    walked_ = true;
+    Element** list = record_ ? record_->element_list : nullptr;
+    if (!list || !list[0]) return;
+    if (list[1]) return walk_tree();
+    Element* e = list[0];
+    Element** out = at_;
+    Element** const end = at_ + max_chain;
+    *out++ = e;
+    while (out != end) {
+        Element** kids = e->header.children;
+        if (!kids || !(e = kids[0])) break;
+        if (kids[1]) return walk_tree();
+        *out++ = e;
     }
-    if (next[1]) {
-        walk_tree();
-        return false;
-    }
-    at_[reached_++] = next[0];
-    return true;
+    count_ = static_cast<int>(out - at_);
 }
 
 Element* Gauge::reach(int position) const {
-    if (position < 0 || position >= max_chain) return nullptr;
-    bool more = !complete_ && (reached_ > 0 || extend(record_ ? record_->element_list : nullptr));
-    // Down the chain from the last element reached: position k+1 is the only child of k.
-    while (more && reached_ <= position) more = extend(at_[reached_ - 1]->header.children);
-    return position < reached_ ? at_[position] : nullptr;
-}
-
-int Gauge::size() const {
-    if (!complete_) reach(max_chain - 1);
-    return reached_;
+    if (!walked_) walk();
+    return static_cast<unsigned>(position) < static_cast<unsigned>(count_) ? at_[position] : nullptr;
 }
 
 void Gauge::show_one_of(int first, int count, int index) const {

@@ -284,37 +284,31 @@ void format_number(Element* e, const char* format, int value);
 // The chain of one gauge instance, reached through the record its callback receives.
 // Positions count elements in tree order from the first element of the element list.
 //
-// A view lives for one callback and reaches a position by following the child lists from
-// the record's first element, as far as that position and no further; what it has walked
-// it remembers until the callback returns. Nothing is kept across callbacks, so a host
-// that copies a chain, or tears an instance down and places another at the same address,
-// is always seen as it is now.
+// A view lives for one callback. The first position it is asked for beyond what it holds
+// makes it follow the child lists from the record's first element to the end of the
+// chain, once, in one tight walk (a callback that touches one picture touches most of
+// them); what it has walked it remembers until the callback returns. Nothing is kept
+// across callbacks, so a host that copies a chain, or tears an instance down and places
+// another at the same address, is always seen as it is now.
 class Gauge {
 public:
-    explicit Gauge(GaugeRecord* record) : record_(record) {
-        Element** list = record ? record->element_list : nullptr;
-        if (list && list[0] && !list[1]) {
-            at_[0] = list[0];
-            reached_ = 1;
-        }
-    }
+    explicit Gauge(GaugeRecord* record) : record_(record) {}
 
     // A view belongs to its callback; it is passed by reference, never copied.
     Gauge(const Gauge&) = delete;
     Gauge& operator=(const Gauge&) = delete;
 
-    // The number of chain positions (this walks the whole chain).
-    int size() const;
+    // The number of chain positions.
+    int size() const {
+        if (!walked_) walk();
+        return count_;
+    }
     GaugeRecord* record() const { return record_; }
     Element* at(int position) const {
-        if (position >= 0 && position < reached_ && position < max_chain) return at_[position];
-        // The next position of a linear chain, the common case: one step, here.
-        if (position == reached_ && position > 0 && position < max_chain && !complete_) {
-            Element** kids = at_[position - 1]->header.children;
-            if (kids && kids[0] && !kids[1]) {
-                reached_ = position + 1;
-                return at_[position] = kids[0];
-            }
+        if (static_cast<unsigned>(position) < static_cast<unsigned>(count_) && position < max_chain) {
+            Element* e = at_[position];
+            if (!e) __builtin_unreachable();  // the walk keeps only the elements it found
+            return e;
         }
         return reach(position);
     }
@@ -333,14 +327,14 @@ public:
 
 private:
     Element* reach(int position) const;
-    bool extend(Element** next) const;
+    void walk() const;
     void walk_tree() const;
 
     GaugeRecord* record_;
-    // Positions 0..reached_-1 are known; `complete_` once the walk met the end.
+    // Positions 0..count_-1, known once `walked_`.
     mutable Element* at_[max_chain];
-    mutable int reached_ = 0;
-    mutable bool complete_ = false;
+    mutable int count_ = 0;
+    mutable bool walked_ = false;
 };
 
 }  // namespace kt7m

@@ -1,31 +1,6 @@
 #include "host_services.h"
 
-#include <cstring>
-
-#include "exports.h"
-
 namespace kt7m::host {
-namespace {
-
-template <class Fn>
-Fn service(word slot_offset) {
-    auto* table = static_cast<void**>(ImportTable.entries[0].table);
-    return reinterpret_cast<Fn>(table[slot_index(slot_offset)]);
-}
-
-}  // namespace
-
-double read(TokenRecord& var) {
-    service<service_fn::ReadVariable>(slot::read_host_variable)(&var);
-    return var.value;
-}
-
-word read_word(TokenRecord& var) {
-    service<service_fn::ReadVariable>(slot::read_host_variable)(&var);
-    word low;
-    std::memcpy(&low, &var.value, sizeof low);  // the low word comes first (little-endian)
-    return low;
-}
 
 void send_key_event(word event_id, word value) {
     service<service_fn::SendKeyEvent>(slot::send_key_event)(event_id, value);

@@ -3,15 +3,33 @@
 // no result is checked: the host is trusted to serve every slot.
 #pragma once
 
+#include <cstring>
+
+#include "exports.h"
 #include "host_formats.h"
 
 namespace kt7m::host {
 
+// The function in one slot of the service table, looked up at this call.
+template <class Fn>
+Fn service(word slot_offset) {
+    auto* table = static_cast<void**>(ImportTable.entries[0].table);
+    return reinterpret_cast<Fn>(table[slot_index(slot_offset)]);
+}
+
 // Host variables. The record keeps its token; its value field is refilled by the host
-// on every read.
-double read(TokenRecord& var);
+// on every read. (Inline: the gauges read a few hundred variables a frame.)
+inline double read(TokenRecord& var) {
+    service<service_fn::ReadVariable>(slot::read_host_variable)(&var);
+    return var.value;
+}
 // For the variables that carry an integer in the low 32-bit word of the value field.
-word read_word(TokenRecord& var);
+inline word read_word(TokenRecord& var) {
+    service<service_fn::ReadVariable>(slot::read_host_variable)(&var);
+    word low;
+    std::memcpy(&low, &var.value, sizeof low);  // the low word comes first (little-endian)
+    return low;
+}
 
 void send_key_event(word event_id, word value = 0);
 void toggle_panel_window(word window_id);
