@@ -118,11 +118,11 @@ constexpr word number_colour = 0xffff00;
 constexpr word number_text_flags = 0x3;
 constexpr word elapsed_seconds_token = 604;  // the numbers' host variable
 
-constexpr ElementSpec line(word bitmap, std::int32_t x, std::int32_t y) {
+constexpr ElementDecl line(word bitmap, std::int32_t x, std::int32_t y) {
     return icon(bitmap, x, y, line_flags).hidden();
 }
 // The lines the panel does not offer keep their places in the chain, with no picture.
-constexpr ElementSpec unoffered() { return line(0, 0, 0); }
+constexpr ElementDecl unoffered() { return line(0, 0, 0); }
 
 // Each number writes its value with "%3d" and returns it.
 template <const u8& Value>
@@ -134,7 +134,7 @@ double KT7M_CALL number(Element* e) {
 char number_text[9][8];
 
 template <const u8& Value>
-constexpr ElementSpec number_at(std::int32_t x, std::int32_t y, char (&buffer)[8]) {
+constexpr ElementDecl number_at(std::int32_t x, std::int32_t y, char (&buffer)[8]) {
     return text(x, y, 54, 26)
         .buffer(buffer)
         .colours(number_colour, number_colour)

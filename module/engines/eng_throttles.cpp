@@ -27,7 +27,7 @@ template <const u32& Display>
 double KT7M_CALL lever_y(Element*) { return static_cast<double>(Display); }
 
 // A lever picture: x 1.0 over no horizontal travel, y the side's display value.
-constexpr ElementSpec lever(word bitmap, std::int32_t x, std::int32_t y, ElementCallback y_value) {
+constexpr ElementDecl lever(word bitmap, std::int32_t x, std::int32_t y, ElementCallback y_value) {
     return moving_image(bitmap, 0, x, y).x_range(0.0, 0.0).y_range(0.0, idle_display)
         .value_x(drum::level).value_y(y_value);
 }

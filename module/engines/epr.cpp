@@ -69,7 +69,7 @@ constexpr int drum_rule[drum_count] = {drum::four, drum::ten, drum::ten};
 constexpr std::int32_t drum_y = 61;
 
 template <const Epr& E, int D>
-constexpr ElementSpec reference_drum() {
+constexpr ElementDecl reference_drum() {
     return drum_strip(strip, strip + 1, drum_x[D], drum_y, drum::ten,
                       drum::rolling<*E.drum[D], *E.digit[D], drum_rule[D]>);
 }

@@ -111,7 +111,7 @@ constexpr std::int32_t drum_x[drum_count] = {175, 139, 103, 67, 31};
 constexpr std::int32_t drum_y = 96;
 
 template <const Totalizer& T, int D>
-constexpr ElementSpec used_drum_strip() {
+constexpr ElementDecl used_drum_strip() {
     return drum_strip(0x5210, 0x5211, drum_x[D], drum_y, drum::ten, used_drum<T, D>);
 }
 

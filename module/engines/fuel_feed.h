@@ -70,13 +70,13 @@ struct Picture {
 };
 
 template <std::size_t N>
-constexpr ChainSpec<2 * N + 1, ChainShape::linear> day_night_chain(word background_bitmap,
+constexpr ChainDecl<2 * N + 1, ChainShape::linear> day_night_chain(word background_bitmap,
                                                                     const std::array<Picture, N>& pictures) {
-    ChainSpec<2 * N + 1, ChainShape::linear> chain{};
+    ChainDecl<2 * N + 1, ChainShape::linear> chain{};
     chain.elements[0] = background(background_bitmap);
     for (std::size_t i = 0; i < N; ++i) {
         const Picture& p = pictures[i];
-        const ElementSpec day = icon(p.bitmaps.day, p.x, p.y);
+        const ElementDecl day = icon(p.bitmaps.day, p.x, p.y);
         chain.elements[1 + i] = p.shown_at_load ? day : day.hidden();
         chain.elements[1 + N + i] = icon(p.bitmaps.night, p.x, p.y, flags::lamp).hidden();
     }

@@ -32,7 +32,7 @@ constinit NonlinearityEntry scale[] = {
     {103, 70, 6000}, {61, 105, 8000}, {8, 82, 10000},
 };
 
-constexpr ElementSpec pressure_needle(word bitmap, ElementCallback value) {
+constexpr ElementDecl pressure_needle(word bitmap, ElementCallback value) {
     return needle(bitmap, 54, 54).pivot(8, 8).map(scale).limit(6).value(value);
 }
 

@@ -47,7 +47,7 @@ template <const u32& Digit>
 double KT7M_CALL digit_value(Element*) { return static_cast<double>(Digit); }
 
 // A digit drum stands on its digit: the display wakes with the value already set.
-constexpr ElementSpec digit(std::int32_t x, ElementCallback value) {
+constexpr ElementDecl digit(std::int32_t x, ElementCallback value) {
     return drum_strip(0x5560, 0x5561, x, 0, drum::ten, value).hidden();
 }
 

@@ -100,7 +100,7 @@ namespace kt7m {
 
 // A drum as a moving image: the strip and its mask, x value 1.0 over a 0..0 range, y the
 // displayed position over 0..positions.
-constexpr ElementSpec drum_strip(word strip, word mask, std::int32_t x, std::int32_t y, int positions,
+constexpr ElementDecl drum_strip(word strip, word mask, std::int32_t x, std::int32_t y, int positions,
                                  ElementCallback roll, word f = flags::overlay) {
     return moving_image(strip, mask, x, y, f)
         .x_range(0.0, 0.0)

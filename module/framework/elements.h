@@ -43,7 +43,7 @@ inline constexpr word text_size = 37;
 
 // One element as declared. Builders fill the fields of their kind; modifiers return a
 // changed copy so a declaration reads as one expression.
-struct ElementSpec {
+struct ElementDecl {
     ElementKind kind = ElementKind::static_image;
     word bitmap = 0;
     std::int32_t x = 0, y = 0;
@@ -52,68 +52,68 @@ struct ElementSpec {
     word sources[3] = {};
     Element::Tail tail{};
 
-    constexpr ElementSpec hidden() const { auto s = *this; s.flags |= hidden_bit; return s; }
-    constexpr ElementSpec with_flags(word f) const { auto s = *this; s.flags = f; return s; }
-    constexpr ElementSpec source(word token, int axis = 0) const {
+    constexpr ElementDecl hidden() const { auto s = *this; s.flags |= hidden_bit; return s; }
+    constexpr ElementDecl with_flags(word f) const { auto s = *this; s.flags = f; return s; }
+    constexpr ElementDecl source(word token, int axis = 0) const {
         auto s = *this; s.sources[axis] = token; return s;
     }
-    constexpr ElementSpec value(ElementCallback cb, int axis = 0) const {
+    constexpr ElementDecl value(ElementCallback cb, int axis = 0) const {
         auto s = *this; s.callbacks[axis] = cb; return s;
     }
     // Moving images and sliders: axis 0 is x, 1 is y. Sprites: 0 x shift, 1 y shift,
     // 2 rotation.
-    constexpr ElementSpec value_x(ElementCallback cb) const { return value(cb, 0); }
-    constexpr ElementSpec value_y(ElementCallback cb) const { return value(cb, 1); }
+    constexpr ElementDecl value_x(ElementCallback cb) const { return value(cb, 0); }
+    constexpr ElementDecl value_y(ElementCallback cb) const { return value(cb, 1); }
 
     // Needles.
-    constexpr ElementSpec pivot(std::int32_t px, std::int32_t py) const {
+    constexpr ElementDecl pivot(std::int32_t px, std::int32_t py) const {
         auto s = *this; s.tail.needle.pivot_x = px; s.tail.needle.pivot_y = py; return s;
     }
     template <std::size_t N>
-    constexpr ElementSpec map(NonlinearityEntry (&table)[N]) const {
+    constexpr ElementDecl map(NonlinearityEntry (&table)[N]) const {
         static_assert(N >= 2, "a value map needs at least two points");
         auto s = *this; s.tail.needle.table = table; s.tail.needle.table_count = N; return s;
     }
-    constexpr ElementSpec limit(word degrees_per_update) const {
+    constexpr ElementDecl limit(word degrees_per_update) const {
         auto s = *this; s.tail.needle.max_degrees = degrees_per_update; return s;
     }
 
     // Strings.
     template <std::size_t N>
-    constexpr ElementSpec buffer(char (&text)[N]) const {
+    constexpr ElementDecl buffer(char (&text)[N]) const {
         auto s = *this; s.tail.string.text = text; s.tail.string.text_capacity = N; return s;
     }
-    constexpr ElementSpec colours(word fg, word bg, word highlight = 0) const {
+    constexpr ElementDecl colours(word fg, word bg, word highlight = 0) const {
         auto s = *this; s.tail.string.fg = fg; s.tail.string.bg = bg;
         s.tail.string.highlight = highlight; return s;
     }
-    constexpr ElementSpec align(word text_flags) const {
+    constexpr ElementDecl align(word text_flags) const {
         auto s = *this; s.tail.string.align = text_flags; return s;
     }
 
     // Moving images.
-    constexpr ElementSpec x_range(double lo, double hi) const {
+    constexpr ElementDecl x_range(double lo, double hi) const {
         auto s = *this; s.tail.moving.min_x = lo; s.tail.moving.max_x = hi; return s;
     }
-    constexpr ElementSpec y_range(double lo, double hi) const {
+    constexpr ElementDecl y_range(double lo, double hi) const {
         auto s = *this; s.tail.moving.min_y = lo; s.tail.moving.max_y = hi; return s;
     }
 
     // Sprites.
-    constexpr ElementSpec centre(std::int32_t cx, std::int32_t cy) const {
+    constexpr ElementDecl centre(std::int32_t cx, std::int32_t cy) const {
         auto s = *this; s.tail.sprite.centre_x = cx; s.tail.sprite.centre_y = cy; return s;
     }
-    constexpr ElementSpec scale(int axis, double factor) const {
+    constexpr ElementDecl scale(int axis, double factor) const {
         auto s = *this; s.tail.sprite.scale[axis] = factor; return s;
     }
-    constexpr ElementSpec texture_scale(float sx, float sy) const {
+    constexpr ElementDecl texture_scale(float sx, float sy) const {
         auto s = *this; s.tail.sprite.texture_scale_x = sx; s.tail.sprite.texture_scale_y = sy;
         return s;
     }
 };
 
-constexpr ElementSpec element(ElementKind kind, word bitmap, std::int32_t x, std::int32_t y, word f) {
-    ElementSpec s;
+constexpr ElementDecl element(ElementKind kind, word bitmap, std::int32_t x, std::int32_t y, word f) {
+    ElementDecl s;
     s.kind = kind;
     s.bitmap = bitmap;
     s.x = x;
@@ -122,32 +122,32 @@ constexpr ElementSpec element(ElementKind kind, word bitmap, std::int32_t x, std
     return s;
 }
 
-constexpr ElementSpec background(word bitmap, word f = flags::background) {
+constexpr ElementDecl background(word bitmap, word f = flags::background) {
     return element(ElementKind::static_image, bitmap, 0, 0, f);
 }
 
-constexpr ElementSpec static_image(word bitmap, std::int32_t x, std::int32_t y, word f = flags::overlay) {
+constexpr ElementDecl static_image(word bitmap, std::int32_t x, std::int32_t y, word f = flags::overlay) {
     return element(ElementKind::static_image, bitmap, x, y, f);
 }
 
-constexpr ElementSpec icon(word bitmap, std::int32_t x, std::int32_t y, word f = flags::overlay) {
+constexpr ElementDecl icon(word bitmap, std::int32_t x, std::int32_t y, word f = flags::overlay) {
     return element(ElementKind::icon, bitmap, x, y, f);
 }
 
-constexpr ElementSpec slider(word bitmap, std::int32_t x, std::int32_t y, word f = flags::overlay) {
+constexpr ElementDecl slider(word bitmap, std::int32_t x, std::int32_t y, word f = flags::overlay) {
     return element(ElementKind::slider, bitmap, x, y, f);
 }
 
 // A needle at its pivot point (x, y) on the gauge.
-constexpr ElementSpec needle(word bitmap, std::int32_t x, std::int32_t y, word f = flags::overlay) {
-    ElementSpec s = element(ElementKind::needle, bitmap, x, y, f);
+constexpr ElementDecl needle(word bitmap, std::int32_t x, std::int32_t y, word f = flags::overlay) {
+    ElementDecl s = element(ElementKind::needle, bitmap, x, y, f);
     s.tail.needle = NeedleTail{};
     return s;
 }
 
 // A text box; its callback formats into the buffer given with .buffer().
-constexpr ElementSpec text(std::int32_t x, std::int32_t y, word width, word height, word f = flags::text) {
-    ElementSpec s = element(ElementKind::string, no_bitmap, x, y, f);
+constexpr ElementDecl text(std::int32_t x, std::int32_t y, word width, word height, word f = flags::text) {
+    ElementDecl s = element(ElementKind::string, no_bitmap, x, y, f);
     s.tail.string = StringTail{};
     s.tail.string.width = width;
     s.tail.string.height = height;
@@ -167,16 +167,16 @@ inline constexpr word mask_id_offset = 0x1;
 constexpr word mask_of(word strip) { return strip + mask_id_offset; }
 
 // A mask of 0 takes the strip's own mask.
-constexpr ElementSpec moving_image(word bitmap, word mask, std::int32_t x, std::int32_t y,
+constexpr ElementDecl moving_image(word bitmap, word mask, std::int32_t x, std::int32_t y,
                                    word f = flags::overlay) {
-    ElementSpec s = element(ElementKind::moving_image, bitmap, x, y, f);
+    ElementDecl s = element(ElementKind::moving_image, bitmap, x, y, f);
     s.tail.moving = MovingImageTail{};
     s.tail.moving.mask = mask != 0 ? mask : mask_of(bitmap);
     return s;
 }
 
-constexpr ElementSpec sprite(word bitmap, std::int32_t x, std::int32_t y, word f = flags::overlay) {
-    ElementSpec s = element(ElementKind::sprite, bitmap, x, y, f);
+constexpr ElementDecl sprite(word bitmap, std::int32_t x, std::int32_t y, word f = flags::overlay) {
+    ElementDecl s = element(ElementKind::sprite, bitmap, x, y, f);
     s.tail.sprite = SpriteTail{};
     return s;
 }
@@ -189,19 +189,19 @@ enum class ChainShape {
 };
 
 template <std::size_t N, ChainShape Shape>
-struct ChainSpec {
+struct ChainDecl {
     static_assert(N >= 1, "a chain starts with its background");
-    std::array<ElementSpec, N> elements;
+    std::array<ElementDecl, N> elements;
     static constexpr std::size_t size() { return N; }
 };
 
 template <class... E>
-constexpr ChainSpec<sizeof...(E), ChainShape::linear> make_chain(E... e) {
+constexpr ChainDecl<sizeof...(E), ChainShape::linear> make_chain(E... e) {
     return {{e...}};
 }
 
 template <class... E>
-constexpr ChainSpec<sizeof...(E), ChainShape::fan> make_fan(E... e) {
+constexpr ChainDecl<sizeof...(E), ChainShape::fan> make_fan(E... e) {
     return {{e...}};
 }
 
@@ -214,10 +214,10 @@ struct ChainStorage {
     Element* links[Shape == ChainShape::linear ? N : 1][Shape == ChainShape::linear ? 2 : N];
     Element* list[2];  // the record's element list: the first element, then NULL
 
-    constexpr ChainStorage(const ChainSpec<N, Shape>& chain, GaugeRecord* owner)
+    constexpr ChainStorage(const ChainDecl<N, Shape>& chain, GaugeRecord* owner)
         : elements{}, links{}, list{&elements[0], nullptr} {
         for (std::size_t k = 0; k < N; ++k) {
-            const ElementSpec& s = chain.elements[k];
+            const ElementDecl& s = chain.elements[k];
             ElementHeader& h = elements[k].header;
             h.kind = s.kind;
             h.bitmap = s.bitmap;
@@ -249,7 +249,7 @@ struct ChainStorage {
 };
 
 template <std::size_t N, ChainShape Shape>
-ChainStorage(const ChainSpec<N, Shape>&, GaugeRecord*) -> ChainStorage<N, Shape>;
+ChainStorage(const ChainDecl<N, Shape>&, GaugeRecord*) -> ChainStorage<N, Shape>;
 
 // ---- Run time --------------------------------------------------------------------------
 

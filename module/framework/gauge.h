@@ -103,11 +103,11 @@ double KT7M_CALL element_value(Element*) {
 }  // namespace kt7m
 
 // Defines the record of gauge `id` (its chain storage included) in kt7m::gauges.
-#define KT7M_GAUGE_AS(id, registered_name, width_mm, chain_spec, mouse_list, callback)    \
+#define KT7M_GAUGE_AS(id, registered_name, width_mm, chain_decl, mouse_list, callback)    \
     extern ::kt7m::GaugeRecord id##_record;                                               \
-    constinit ::kt7m::ChainStorage id##_chain{chain_spec, &id##_record};                  \
+    constinit ::kt7m::ChainStorage id##_chain{chain_decl, &id##_record};                  \
     constinit ::kt7m::GaugeRecord id##_record =                                           \
         ::kt7m::make_record(registered_name, width_mm, id##_chain.list, mouse_list, callback);
 
-#define KT7M_GAUGE(id, width_mm, chain_spec, mouse_list, callback) \
-    KT7M_GAUGE_AS(id, "dorvelin " #id, width_mm, chain_spec, mouse_list, callback)
+#define KT7M_GAUGE(id, width_mm, chain_decl, mouse_list, callback) \
+    KT7M_GAUGE_AS(id, "dorvelin " #id, width_mm, chain_decl, mouse_list, callback)

@@ -83,14 +83,14 @@ inline constexpr word airspeed_token = 61;
 // Chain positions 0 to 4 of both indicators: face, airspeed needle, barber pole, bugs.
 // The needles carry the host's airspeed as their variable but draw what their callback
 // returns.
-constexpr ElementSpec face() { return background(0x4330); }
-constexpr ElementSpec speed_needle(ElementCallback value) {
+constexpr ElementDecl face() { return background(0x4330); }
+constexpr ElementDecl speed_needle(ElementCallback value) {
     return needle(0x4310, 103, 101, 0x4083).pivot(30, 10).map(dial).source(airspeed_token).value(value);
 }
-constexpr ElementSpec barber_pole_needle(ElementCallback value) {
+constexpr ElementDecl barber_pole_needle(ElementCallback value) {
     return needle(0x4320, 103, 101, 0x4083).pivot(42, 10).map(dial).source(airspeed_token).value(value);
 }
-constexpr ElementSpec bug_needle(word f, ElementCallback value) {
+constexpr ElementDecl bug_needle(word f, ElementCallback value) {
     return needle(0x4340, 103, 101, f).pivot(-70, 4).map(bug_ring).source(airspeed_token).value(value);
 }
 

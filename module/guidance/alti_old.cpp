@@ -60,7 +60,7 @@ double units_position() {
     return clamp_in_place(*W.units, 0.0, static_cast<double>(drum::ten));
 }
 
-constexpr ElementSpec window_drum(std::int32_t x, std::int32_t y, ElementCallback value) {
+constexpr ElementDecl window_drum(std::int32_t x, std::int32_t y, ElementCallback value) {
     return drum_strip(0x4550, 0, x, y, drum::ten, value, 0x4003);
 }
 

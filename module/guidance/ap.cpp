@@ -76,7 +76,7 @@ constinit NonlinearityEntry knob_scale[] = {
 
 double knob_value() { return static_cast<double>(ap_turn_knob_bank); }
 
-constexpr ElementSpec lamp(std::int32_t x, std::int32_t y) { return icon(0x1980, x, y, flags::lamp).hidden(); }
+constexpr ElementDecl lamp(std::int32_t x, std::int32_t y) { return icon(0x1980, x, y, flags::lamp).hidden(); }
 
 constexpr auto chain = make_chain(
     background(0x1920),

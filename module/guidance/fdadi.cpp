@@ -84,7 +84,7 @@ constinit NonlinearityEntry index_table[] = {
 
 double fixed_axis() { return 1.0; }
 
-constexpr ElementSpec index_needle(word bitmap, ElementCallback value) {
+constexpr ElementDecl index_needle(word bitmap, ElementCallback value) {
     return needle(bitmap, 42, 260).pivot(4, 3).map(index_table).limit(6).value(value);
 }
 

@@ -18,7 +18,7 @@ using namespace ::kt7m::guidance;
 enum Pos { legends_day = 1, knob_day = 2, legends_night = 7, legends_night_variant = 8, knob_night = 9 };
 constexpr int positions = 5;
 
-constexpr ElementSpec knob(word bitmap, bool app) { return icon(bitmap, app ? 16 : 25, 23); }
+constexpr ElementDecl knob(word bitmap, bool app) { return icon(bitmap, app ? 16 : 25, 23); }
 
 constexpr auto chain = make_chain(
     background(0x3820), icon(0x3830, 0, 0),

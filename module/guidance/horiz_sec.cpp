@@ -29,7 +29,7 @@ constinit NonlinearityEntry index_table[] = {{242, 301, 10}, {258, 261, 0}, {300
 
 double fixed_axis() { return 1.0; }
 
-constexpr ElementSpec knob_index(word bitmap) {
+constexpr ElementDecl knob_index(word bitmap) {
     return needle(bitmap, 300, 301).pivot(-39, 6).map(index_table).limit(6)
         .value(clamped_needle<stby_symbol_knob, -10, 10>);
 }

@@ -80,11 +80,11 @@ constexpr word strip = 0x4140;           // 0 to 9 and 0 again
 constexpr word hundreds_strip = 0x4130;  // 0 to 3 and 0 again
 constexpr std::int32_t pivot_x = 171, pivot_y = 157;
 
-constexpr ElementSpec arrow_needle(word bitmap, std::int32_t px, std::int32_t py) {
+constexpr ElementDecl arrow_needle(word bitmap, std::int32_t px, std::int32_t py) {
     return needle(bitmap, pivot_x, pivot_y).pivot(px, py).value(needle_value<hsi_course_pointer>);
 }
 
-constexpr ElementSpec knob(word bitmap, std::int32_t x, ElementCallback angle) {
+constexpr ElementDecl knob(word bitmap, std::int32_t x, ElementCallback angle) {
     return needle(bitmap, x, 246).pivot(25, 24).value(angle);
 }
 

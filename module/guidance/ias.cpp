@@ -60,7 +60,7 @@ enum Position : int {
 
 double hundreds_digit() { return 1.0; }
 
-constexpr ElementSpec window_drum(std::int32_t x, std::int32_t y, ElementCallback digit) {
+constexpr ElementDecl window_drum(std::int32_t x, std::int32_t y, ElementCallback digit) {
     return drum_strip(0x4140, 0, x, y, drum::ten, digit, 0x4003).hidden();
 }
 

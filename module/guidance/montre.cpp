@@ -41,7 +41,7 @@ constexpr int knob_in = 3, knob_out = 4;
 
 double bezel_rotation() { return bezel_angle; }
 
-constexpr ElementSpec clock_hand(word bitmap) {
+constexpr ElementDecl clock_hand(word bitmap) {
     return needle(bitmap, 128, 128, 0x4003).pivot(-6, 7);
 }
 

@@ -39,13 +39,13 @@ constexpr int day_face = 0, night_face = 1, off_flag = 3;
 inline constexpr word max_altitude = 40000;
 
 template <double& Position, u8& Target>
-constexpr ElementSpec altitude_drum(std::int32_t x) {
+constexpr ElementDecl altitude_drum(std::int32_t x) {
     return drum_strip(0x4550, 0, x, 41, drum::ten,
                       drum::rolling_with<Position, Target, drum::ten, drum::Wrap::whole_strip>, 0x4002);
 }
 
 template <double& Position, u8& Target>
-constexpr ElementSpec baro_drum(word strip, std::int32_t x, std::int32_t y) {
+constexpr ElementDecl baro_drum(word strip, std::int32_t x, std::int32_t y) {
     return drum_strip(strip, 0, x, y, drum::ten, drum::rolling<Position, Target, drum::ten>, 0x4003);
 }
 

@@ -21,7 +21,7 @@ constinit NonlinearityEntry tat_scale[] = {
 
 constexpr int night_dial = 2, night_needle = 3;
 
-constexpr ElementSpec tat_needle_element(word bitmap, word f) {
+constexpr ElementDecl tat_needle_element(word bitmap, word f) {
     return needle(bitmap, 90, 90, f).pivot(-13, 5).map(tat_scale)
         .value(clamped_needle<tat_needle, -70.0, 50.0>);
 }

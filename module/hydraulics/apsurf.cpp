@@ -19,7 +19,7 @@ void follow(const Gauge&) {
     follow_ap_signal(Signal, Value);
 }
 
-constexpr ElementSpec ap_needle(word bitmap, std::int32_t px, std::int32_t py, ElementCallback value) {
+constexpr ElementDecl ap_needle(word bitmap, std::int32_t px, std::int32_t py, ElementCallback value) {
     return needle(bitmap, px, py).value(value);
 }
 

@@ -20,7 +20,7 @@ constinit NonlinearityEntry flaps_scale[] = {
 constexpr auto left_needle = clamped_needle<flaps_left_needle, 0.0, 35.0>;
 constexpr auto right_needle = clamped_needle<flaps_right_needle, 0.0, 35.0>;
 
-constexpr ElementSpec flaps_needle(word bitmap, ElementCallback value) {
+constexpr ElementDecl flaps_needle(word bitmap, ElementCallback value) {
     return needle(bitmap, 90, 90).pivot(-13, 7).map(flaps_scale).value(value);
 }
 

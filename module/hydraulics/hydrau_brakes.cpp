@@ -46,7 +46,7 @@ constinit NonlinearityEntry emergency_right_scale[] = {
 constinit NonlinearityEntry red_supply_scale[] = {
     {246, 125, 0}, {263, 169, 1000}, {221, 193, 2000}, {190, 156, 3000}, {222, 118, 4000}};
 
-constexpr ElementSpec dial_needle(std::int32_t x, std::int32_t y) {
+constexpr ElementDecl dial_needle(std::int32_t x, std::int32_t y) {
     return needle(0x1040, x, y).pivot(-5, 4).limit(6);
 }
 

@@ -20,7 +20,7 @@ KT7M_STATE(surf_kt7m, SURF_STATE)
 constexpr word surface_needle_bitmap = 0x4640;
 
 template <std::size_t N>
-constexpr ElementSpec surface_needle(ElementCallback value, NonlinearityEntry (&scale)[N]) {
+constexpr ElementDecl surface_needle(ElementCallback value, NonlinearityEntry (&scale)[N]) {
     return needle(surface_needle_bitmap, 54, 54).pivot(6, 5).map(scale).value(value);
 }
 

@@ -39,7 +39,7 @@ double KT7M_CALL switchable_line(Element* e) {
 
 char line1[32], line2[32], line3[32], line4[32];
 
-constexpr ElementSpec text_line(std::int32_t y, word token, char (&buffer)[32], ElementCallback cb) {
+constexpr ElementDecl text_line(std::int32_t y, word token, char (&buffer)[32], ElementCallback cb) {
     return text(0, y, 80, 30).buffer(buffer).colours(text_fg, text_bg).source(token).value(cb);
 }
 

@@ -82,10 +82,10 @@ void send_commands() {
 
 // The outline of a selector's click area: hidden at load, shown on request.
 inline constexpr word outline_flags = hidden_bit | flags::text;
-constexpr ElementSpec outline(word bitmap, std::int32_t x = 0, std::int32_t y = 0) {
+constexpr ElementDecl outline(word bitmap, std::int32_t x = 0, std::int32_t y = 0) {
     return element(ElementKind::static_image, bitmap, x, y, outline_flags);
 }
-constexpr ElementSpec outline_icon(word bitmap, std::int32_t x = 0, std::int32_t y = 0) {
+constexpr ElementDecl outline_icon(word bitmap, std::int32_t x = 0, std::int32_t y = 0) {
     return element(ElementKind::icon, bitmap, x, y, outline_flags);
 }
 

@@ -97,17 +97,17 @@ constexpr int audio_up_pos = 1, audio_down_pos = 2, sharp_pos = 3, broad_pos = 4
 constexpr int first_drum_pos(const AdfHead& h) { return h.second ? 6 : 5; }
 
 template <const AdfHead& H, int D>
-constexpr ElementSpec head_drum() {
-    ElementSpec s = drum_strip(strip[D], mask[D], drum_x[D], drum_y[D], positions[D],
+constexpr ElementDecl head_drum() {
+    ElementDecl s = drum_strip(strip[D], mask[D], drum_x[D], drum_y[D], positions[D],
                                drum::rolling<*H.position[D], *H.target[D], positions[D]>, drum_flags);
     return D == tenths ? s.hidden() : s;  // the tenths show only during the fraction display
 }
 
-constexpr ElementSpec face() { return background(0x2240); }
-constexpr ElementSpec audio_up() { return icon(lever_up, 62, 0); }
-constexpr ElementSpec audio_down() { return icon(lever_down, 62, 9).hidden(); }
-constexpr ElementSpec sharp() { return icon(lever_up, 124, 0); }
-constexpr ElementSpec broad() { return icon(lever_down, 124, 9).hidden(); }
+constexpr ElementDecl face() { return background(0x2240); }
+constexpr ElementDecl audio_up() { return icon(lever_up, 62, 0); }
+constexpr ElementDecl audio_down() { return icon(lever_down, 62, 9).hidden(); }
+constexpr ElementDecl sharp() { return icon(lever_up, 124, 0); }
+constexpr ElementDecl broad() { return icon(lever_down, 124, 9).hidden(); }
 
 constexpr auto adf1_chain = make_chain(face(), audio_up(), audio_down(), sharp(), broad(), head_drum<adf1, tenths>(),
                                        head_drum<adf1, units>(), head_drum<adf1, tens>(), head_drum<adf1, hundreds>(),

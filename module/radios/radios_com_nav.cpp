@@ -80,7 +80,7 @@ constexpr word drum_flags = 0x4003;
 constexpr std::int32_t drum_y = 3;
 
 template <const RadioHead& H, int D>
-constexpr ElementSpec head_drum() {
+constexpr ElementDecl head_drum() {
     return drum_strip(strip[D], strip[D] + 1, H.drum_x[D], drum_y, ranges[D],
                       drum::rolling<*H.position[D], *H.target[D], positions[D]>, drum_flags);
 }

@@ -46,7 +46,7 @@ constexpr Digit digits[drum_count] = {
 constexpr int code_positions = 8;
 
 template <int D>
-constexpr ElementSpec code_drum() {
+constexpr ElementDecl code_drum() {
     return drum_strip(0x2230, 0, digits[D].drum_x, 11, code_positions,
                       drum::rolling<*digits[D].position, *digits[D].target, code_positions>, 0x4003);
 }
