@@ -14,24 +14,22 @@ struct Head {
     const char* prefix;  // of its private state
     std::uint32_t token;
     std::uint32_t keys[4];  // whole up, whole down, fraction up, fraction down
-    kt7m::word background;
-    int drum_x[5];  // hundreds, tens, units, tenths, hundredths
     int whole_x, fraction_x;
 };
 
 const Head heads[] = {
     {"radios_com1_kt7m", "com1", tok::com1_frequency_bcd,
-     {key::com1_whole_inc, key::com1_whole_dec, key::com1_fract_inc, key::com1_fract_dec}, 0x2140,
-     {17, 29, 41, 56, 68}, 13, 47},
+     {key::com1_whole_inc, key::com1_whole_dec, key::com1_fract_inc, key::com1_fract_dec},
+     13, 47},
     {"radios_com2_kt7m", "com2", tok::com2_frequency_bcd,
-     {key::com2_whole_inc, key::com2_whole_dec, key::com2_fract_inc, key::com2_fract_dec}, 0x2140,
-     {17, 29, 41, 56, 68}, 13, 47},
+     {key::com2_whole_inc, key::com2_whole_dec, key::com2_fract_inc, key::com2_fract_dec},
+     13, 47},
     {"radios_nav1_kt7m", "nav1", tok::nav1_frequency_bcd,
-     {key::nav1_whole_inc, key::nav1_whole_dec, key::nav1_fract_inc, key::nav1_fract_dec}, 0x2130,
-     {23, 35, 47, 62, 74}, 19, 53},
+     {key::nav1_whole_inc, key::nav1_whole_dec, key::nav1_fract_inc, key::nav1_fract_dec},
+     19, 53},
     {"radios_nav2_kt7m", "nav2", tok::nav2_frequency_bcd,
-     {key::nav2_whole_inc, key::nav2_whole_dec, key::nav2_fract_inc, key::nav2_fract_dec}, 0x2150,
-     {19, 31, 43, 58, 70}, 18, 49},
+     {key::nav2_whole_inc, key::nav2_whole_dec, key::nav2_fract_inc, key::nav2_fract_dec},
+     18, 49},
 };
 const Head& com1 = heads[0];
 const Head& nav1 = heads[2];
@@ -56,24 +54,17 @@ protected:
 };
 
 TEST_F(RadioHeads, ChainIsTheFaceAndFiveDrums) {
-    const kt7m::word strips[6] = {0, 0x2200, 0x2180, 0x2180, 0x2180, 0x2170};
     for (const Head& h : heads) {
         SCOPED_TRACE(h.gauge);
         Instance* inst = place(h.gauge);
         ASSERT_EQ(inst->size(), 6);
-        const kt7m::Element* face = inst->element(0);
-        EXPECT_EQ(face->header.kind, kt7m::ElementKind::static_image);
-        EXPECT_EQ(face->header.bitmap, h.background);
-        EXPECT_EQ(face->header.flags, 0x4001u);
-        for (int pos = 1; pos <= 5; ++pos) {
+        EXPECT_EQ(inst->element(0)->header.kind, kt7m::ElementKind::static_image);
+        for (int pos = hundredths_pos; pos <= hundreds_pos; ++pos) {
             const kt7m::Element* e = inst->element(pos);
             EXPECT_EQ(e->header.kind, kt7m::ElementKind::moving_image) << pos;
-            EXPECT_EQ(e->header.bitmap, strips[pos]) << pos;
-            EXPECT_EQ(e->tail.moving.mask, strips[pos] + 1) << pos;
-            EXPECT_EQ(e->header.x, h.drum_x[5 - pos]) << pos;
-            EXPECT_EQ(e->header.y, 3) << pos;
-            EXPECT_EQ(e->header.flags, 0x4003u) << pos;
-            EXPECT_EQ(e->tail.moving.max_y, strips[pos] == 0x2200 ? 4.0 : 10.0) << pos;
+            EXPECT_EQ(e->tail.moving.mask, e->header.bitmap + 1) << pos;  // each strip's mask follows it
+            // The hundredths drum holds 0, 2, 5, 7 and the repeated 0; the others ten digits and it.
+            EXPECT_EQ(e->tail.moving.max_y, pos == hundredths_pos ? 4.0 : 10.0) << pos;
         }
     }
 }

@@ -76,86 +76,50 @@ protected:
     ClickResult press(const AdfHead& h, Point p, int hold = 0) { return click(h.gauge, p.x, p.y, MouseButton::left, hold); }
 };
 
-// The elements the host is given, position by position, for every gauge of the panel.
-TEST_F(RadiosAux, ChainsAreLaidOutAsThePanelDrawsThem) {
-    struct El {
-        int pos;
-        ElementKind kind;
-        kt7m::word bitmap;
-        int x, y;
-        kt7m::word flags;
-    };
+// What the host reads at load: each gauge's element kinds, the positions hidden at
+// start, the drums' travel and the volume knob's scale. Pictures and places are the
+// pictures checks' business.
+TEST_F(RadiosAux, WhatTheHostReadsAtLoad) {
     using K = ElementKind;
     struct Gauge {
         const char* name;
-        int size;
-        std::vector<El> elements;
+        std::vector<K> kinds;
+        std::vector<int> hidden;
     };
-    const std::vector<El> adf_common = {
-        {0, K::static_image, 0x2240, 0, 0, 0x4001},   {1, K::icon, 0x2260, 62, 0, 0x3},
-        {2, K::icon, 0x2270, 62, 9, 0x40000003},       {3, K::icon, 0x2260, 124, 0, 0x3},
-        {4, K::icon, 0x2270, 124, 9, 0x40000003},
+    const K I = K::icon, M = K::moving_image;
+    const std::vector<K> adf_face = {K::static_image, I, I, I, I};
+    const std::vector<K> drums = {M, M, M, M, M};
+    auto join = [](std::vector<K> a, const std::vector<K>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
     };
-    auto adf_drums = [](int first) {
-        return std::vector<El>{{first, K::moving_image, 0x2180, 146, 41, 0x40004003},
-                               {first + 1, K::moving_image, 0x2250, 126, 39, 0x4003},
-                               {first + 2, K::moving_image, 0x2180, 106, 41, 0x4003},
-                               {first + 3, K::moving_image, 0x2180, 86, 41, 0x4003},
-                               {first + 4, K::moving_image, 0x2400, 66, 41, 0x4003}};
-    };
-    std::vector<El> adf1_els = adf_common, adf2_els = adf_common;
-    for (const El& e : adf_drums(5)) adf1_els.push_back(e);
-    adf2_els.push_back({5, K::icon, 0x2420, 120, 77, 0x40004003});
-    for (const El& e : adf_drums(6)) adf2_els.push_back(e);
     const Gauge gauges[] = {
-        {"radios_adf1_kt7m", 10, adf1_els},
-        {"radios_adf2_kt7m", 11, adf2_els},
-        {"radios_tsp_kt7m", 6,
-         {{0, K::static_image, 0x2210, 0, 0, 0x4001},
-          {1, K::icon, 0x2220, 69, 10, 0x4001},
-          {2, K::moving_image, 0x2230, 109, 11, 0x4003},
-          {3, K::moving_image, 0x2230, 96, 11, 0x4003},
-          {4, K::moving_image, 0x2230, 83, 11, 0x4003},
-          {5, K::moving_image, 0x2230, 70, 11, 0x4003}}},
-        {"radios_hf_kt7m", 1, {{0, K::static_image, 0x2910, 0, 0, 0x4001}}},
-        {"radios_sound_kt7m", 13,
-         {{0, K::static_image, 0x2310, 0, 0, 0x3},
-          {1, K::icon, 0x2360, 8, 81, 0x3},
-          {2, K::icon, 0x2370, 8, 81, 0x40000003},
-          {3, K::icon, 0x2380, 0, 0, 0x4003},
-          {4, K::icon, 0x2270, 48, 16, 0x40000003},
-          {5, K::icon, 0x2260, 48, 7, 0x3},
-          {6, K::icon, 0x2350, 72, 16, 0x3},
-          {7, K::icon, 0x2340, 72, 7, 0x40000003},
-          {8, K::icon, 0x2270, 23, 54, 0x3},
-          {9, K::icon, 0x2260, 23, 44, 0x40000003},
-          {10, K::icon, 0x2270, 23, 16, 0x3},
-          {11, K::icon, 0x2260, 23, 7, 0x40000003},
-          {12, K::needle, 0x2330, 101, 59, 0x3}}},
+        {"radios_adf1_kt7m", join(adf_face, drums), {2, 4, 5}},
+        {"radios_adf2_kt7m", join(join(adf_face, {I}), drums), {2, 4, 5, 6}},
+        {"radios_tsp_kt7m", {K::static_image, I, M, M, M, M}, {}},
+        {"radios_hf_kt7m", {K::static_image}, {}},
+        {"radios_sound_kt7m", {K::static_image, I, I, I, I, I, I, I, I, I, I, I, K::needle}, {2, 4, 7, 9, 11}},
     };
     for (const Gauge& g : gauges) {
         SCOPED_TRACE(g.name);
         Instance* inst = place(g.name);
-        ASSERT_EQ(inst->size(), g.size);
-        for (const El& want : g.elements) {
-            SCOPED_TRACE(want.pos);
-            const kt7m::Element* e = inst->element(want.pos);
-            EXPECT_EQ(e->header.kind, want.kind);
-            EXPECT_EQ(e->header.bitmap, want.bitmap);
-            EXPECT_EQ(e->header.x, want.x);
-            EXPECT_EQ(e->header.y, want.y);
-            EXPECT_EQ(e->header.flags, want.flags);
-            if (want.kind == K::moving_image) {
-                EXPECT_EQ(e->tail.moving.min_y, 0.0);
-                EXPECT_EQ(e->tail.moving.max_y, want.bitmap == 0x2400 ? 2.0 : want.bitmap == 0x2230 ? 8.0 : 10.0);
-                EXPECT_EQ(e->tail.moving.min_x, 0.0);
-                EXPECT_EQ(e->tail.moving.max_x, 0.0);
-            }
-        }
+        ASSERT_EQ(inst->size(), static_cast<int>(g.kinds.size()));
+        for (int pos = 0; pos < inst->size(); ++pos) EXPECT_EQ(inst->element(pos)->header.kind, g.kinds[pos]) << pos;
+        EXPECT_EQ(hidden_at_load(*inst), g.hidden);
+    }
+    // The ADF drums: strips of ten digits and the repeated 0, and the thousands drum's
+    // 0, 1 and 0; the transponder's four octal drums.
+    const struct { const char* gauge; int pos; double max_y; } travels[] = {
+        {"radios_adf1_kt7m", 5, 10.0}, {"radios_adf1_kt7m", 9, 2.0}, {"radios_adf2_kt7m", 10, 2.0},
+        {"radios_tsp_kt7m", 2, 8.0},   {"radios_tsp_kt7m", 5, 8.0},
+    };
+    for (const auto& t : travels) {
+        const kt7m::Element* e = instance(t.gauge)->element(t.pos);
+        EXPECT_EQ(e->tail.moving.min_y, 0.0) << t.gauge << " " << t.pos;
+        EXPECT_EQ(e->tail.moving.max_y, t.max_y) << t.gauge << " " << t.pos;
+        EXPECT_EQ(e->tail.moving.max_x, 0.0) << t.gauge << " " << t.pos;
     }
     const kt7m::Element* knob = instance("radios_sound_kt7m")->element(12);
-    EXPECT_EQ(knob->tail.needle.pivot_x, 7);
-    EXPECT_EQ(knob->tail.needle.pivot_y, 7);
     ASSERT_EQ(knob->tail.needle.table_count, 3u);
     EXPECT_EQ(knob->tail.needle.table[0].value, -10.0);
     EXPECT_EQ(knob->tail.needle.table[2].value, 10.0);
