@@ -84,6 +84,14 @@ public:
     const BitmapSet& bitmaps() const { return bitmaps_; }
     int threads() const;
 
+    // A static picture drawn scaled, or off whole pixels, is stretched through Cairo once
+    // and laid again by hand from then on, to the same pixels; the stretches kept are
+    // bounded (those laid least recently go first). Off: each draw stretches it again
+    // (what the stretches are compared with). On by default.
+    void keep_stretches(bool keep);
+    // The pixels the kept stretches hold.
+    std::int64_t stretch_pixels() const;
+
     struct Impl;  // Cairo's side
 
 private:

@@ -220,16 +220,19 @@ TEST_F(RealGauges, GoldenImagesOfWholeGauges) {
 }
 
 // On several threads a window is cut into bands, each drawn on its own; on one it is drawn
-// whole. The pictures must be the same to the bit: the aircraft's whole panel by day and
-// lit at night (the overlay stretched over the main panel), at one pixel per unit, where
-// most is copied by hand, and at scales where every gauge goes through Cairo.
+// whole. Scaled pictures are stretched once and laid again after. The pictures must be the
+// same to the bit as one thread's drawing every picture through Cairo: the aircraft's whole
+// panel by day and lit at night (the overlay stretched over the main panel), at one pixel
+// per unit, where most is copied by hand, and at scales where every gauge goes through
+// Cairo; and again once the stretches are kept.
 TEST_F(RealGauges, EveryWindowIsTheSameDrawnOnOneThreadOrOnMany) {
     std::string error;
     auto config = load_panel_config(KT7M_SOURCE_DIR "/aircraft/panel/panel.cfg", &error);
     ASSERT_TRUE(config.has_value()) << error;
     ASSERT_TRUE(panel_->place_all(*config).empty());
     frames(36);
-    Renderer one(bitmaps_, 1), many(bitmaps_, 4);
+    Renderer direct(bitmaps_, 1), one(bitmaps_, 1), many(bitmaps_, 4);
+    direct.keep_stretches(false);
     const std::size_t n = config->windows.size();
     for (const bool night : {false, true}) {
         if (night) {
@@ -240,13 +243,22 @@ TEST_F(RealGauges, EveryWindowIsTheSameDrawnOnOneThreadOrOnMany) {
             ASSERT_EQ(state("night_lighting"), 1);
         }
         for (const double scale : {1.0, 0.5, 1.37}) {
-            std::vector<Image> whole(n), banded(n);
-            one.draw_windows(*panel_, config->windows, scale, whole);
-            many.draw_windows(*panel_, config->windows, scale, banded);
-            for (std::size_t i = 0; i < n; ++i)
-                EXPECT_TRUE(whole[i].argb == banded[i].argb)
-                    << config->windows[i].section << (night ? " at night" : " by day") << ", scale " << scale;
+            std::vector<Image> cairo(n);
+            direct.draw_windows(*panel_, config->windows, scale, cairo);
+            for (const bool kept : {false, true}) {  // stretched in this draw, then laid from before
+                std::vector<Image> whole(n), banded(n);
+                one.draw_windows(*panel_, config->windows, scale, whole);
+                many.draw_windows(*panel_, config->windows, scale, banded);
+                for (std::size_t i = 0; i < n; ++i) {
+                    const std::string what = config->windows[i].section + (night ? " at night" : " by day") +
+                                             ", scale " + std::to_string(scale) + (kept ? ", kept" : "");
+                    EXPECT_TRUE(cairo[i].argb == whole[i].argb) << what << ", one thread";
+                    EXPECT_TRUE(cairo[i].argb == banded[i].argb) << what << ", four threads";
+                }
+            }
         }
+        EXPECT_GT(one.stretch_pixels(), 0) << "scaled pictures were stretched";
+        EXPECT_EQ(direct.stretch_pixels(), 0);
     }
 }
 
