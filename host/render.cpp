@@ -269,8 +269,32 @@ struct Stretch {
     PixelBox box;                       // the window pixels it covers
     std::vector<std::uint32_t> pixels;  // the box's rows, premultiplied ARGB32
     PictureView view;                   // of the pixels, with all their runs
+    PixelBox opaque;                    // a box of it whose pixels are all opaque (maybe empty)
     std::uint64_t used = 0;             // the last draw that laid it
 };
+
+// A box of the stretch whose pixels are all opaque: the opaque run through the middle of its
+// middle row, as far up and down as the rows are opaque there. A picture stretched with
+// bilinear filtering fades out at its edges, so the stretch of an opaque picture is opaque
+// but for its rim.
+PixelBox opaque_core(const Stretch& st) {
+    const PictureView& v = st.view;
+    if (v.width <= 0 || v.height <= 0) return {};
+    const int middle = v.height / 2;
+    const auto run_at = [&v](int row, std::int32_t x0, std::int32_t x1) {
+        for (const PixelRun& r : v.runs(row))
+            if (!r.translucent && r.x0 <= x0 && r.x1 >= x1) return true;
+        return false;
+    };
+    std::int32_t x0 = 0, x1 = 0;
+    for (const PixelRun& r : v.runs(middle))
+        if (!r.translucent && r.x1 - r.x0 > x1 - x0) x0 = r.x0, x1 = r.x1;
+    if (x0 >= x1) return {};
+    int top = middle, bottom = middle + 1;
+    while (top > 0 && run_at(top - 1, x0, x1)) --top;
+    while (bottom < v.height && run_at(bottom, x0, x1)) ++bottom;
+    return {st.box.x0 + x0, st.box.y0 + top, st.box.x0 + x1, st.box.y0 + bottom};
+}
 
 using Stretches = std::map<StretchKey, Stretch>;
 
@@ -519,6 +543,7 @@ public:
             std::copy_n(surface.argb.begin() + y * surface.width + used.x0, w,
                         out.pixels.begin() + (y - used.y0) * w);
         out.view = PictureView::of(out.pixels.data(), static_cast<int>(w), static_cast<int>(used.y1 - used.y0), true);
+        out.opaque = opaque_core(out);
         return out;
     }
 
@@ -727,6 +752,13 @@ public:
         covers.clear();
         for (const SceneGauge& sg : gauges) {
             const GaugeRect& g = sg.rect;
+            if (stretches_pictures(sg)) {  // a stretch such as the night overlay covers its opaque box
+                for (const auto& [e, d] : sg.shown)
+                    if (const Stretch* st = stretch_for(sg, *e))
+                        if (const PixelBox cover = st->opaque.meet(sg.clip).meet(c.box); !cover.empty())
+                            covers.push_back(cover);
+                continue;
+            }
             if (!on_whole_pixels(g) || g.gauge_width <= 0 || g.gauge_height <= 0) continue;
             const auto gx = static_cast<std::int64_t>(g.x), gy = static_cast<std::int64_t>(g.y);
             const PixelBox box = placed_box(gx, gy, g.gauge_width, g.gauge_height).meet(c.box);
