@@ -847,11 +847,6 @@ void load_fonts() {
     }
 }
 
-// The pixels all kept stretches may hold, 4 bytes each (64 MiB): the main panel's night
-// overlay is 3.3 million at one pixel per unit. At larger scales, where every picture is
-// stretched, those beyond it go through Cairo on each draw.
-constexpr std::int64_t max_stretch_pixels = std::int64_t{1} << 24;
-
 // A window is drawn in bands (boxes of whole pixels), each by one thread: of at most about
 // this many pixels, so that the threads share out the work evenly.
 constexpr std::int64_t band_pixels = std::int64_t{1} << 17;
