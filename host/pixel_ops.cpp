@@ -127,19 +127,6 @@ void copy_span(const std::uint32_t* src_row, std::int64_t x, std::int64_t a, std
 
 }  // namespace
 
-void copy_picture(const PictureView& s, std::int64_t x, std::int64_t y, const PixelBox& box, PixelTarget t) {
-    const PixelBox r = placed_box(x, y, s.width, s.height).meet(box);
-    if (r.empty()) return;
-    for (std::int64_t row = r.y0; row < r.y1; ++row) {
-        const std::uint32_t* src = s.pixels + (row - y) * s.width;
-        std::uint32_t* dst = t.pixels + row * t.width;
-        for (const PixelRun& run : s.runs(static_cast<int>(row - y))) {
-            if (run.x0 + x >= r.x1) break;
-            copy_span(src, x, std::max(run.x0 + x, r.x0), std::min(run.x1 + x, r.x1), dst);
-        }
-    }
-}
-
 void lay_picture(const PictureView& s, std::int64_t x, std::int64_t y, const PixelBox& box, PixelTarget t) {
     const PixelBox r = placed_box(x, y, s.width, s.height).meet(box);
     if (r.empty()) return;
@@ -156,6 +143,11 @@ void lay_picture(const PictureView& s, std::int64_t x, std::int64_t y, const Pix
             for (std::int64_t i = a; i < b; ++i) dst[i] = over(src[i - x], dst[i]);
         }
     }
+}
+
+// A picture with binary alpha has opaque runs only: all is copied.
+void copy_picture(const PictureView& s, std::int64_t x, std::int64_t y, const PixelBox& box, PixelTarget t) {
+    lay_picture(s, x, y, box, t);
 }
 
 void copy_through_mask(const PictureView& picture, std::int64_t px, std::int64_t py, const PictureView& mask,
