@@ -118,7 +118,7 @@ BENCHMARK(BM_FullRedrawEveryWindow)
 // One update, then every window's canvas refreshed: the cost of keeping a live view.
 void BM_LiveRefreshEveryWindow(benchmark::State& state) {
     Cockpit c;
-    if (!c.load()) {
+    if (!c.load(state.range(0) != 0)) {
         state.SkipWithError(c.error.c_str());
         return;
     }
@@ -140,7 +140,8 @@ void BM_LiveRefreshEveryWindow(benchmark::State& state) {
     state.counters["gauges_redrawn"] =
         state.iterations() ? static_cast<double>(redrawn) / static_cast<double>(state.iterations()) : 0.0;
 }
-BENCHMARK(BM_LiveRefreshEveryWindow)->Unit(benchmark::kMicrosecond);
+// Argument: 0 by day, 1 at night.
+BENCHMARK(BM_LiveRefreshEveryWindow)->ArgName("night")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 bool parse_number(const char* text, std::uint64_t& out) {
     const std::string_view s(text);
