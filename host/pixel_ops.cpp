@@ -10,6 +10,7 @@ namespace panelhost {
 namespace {
 
 bool alpha_of(std::uint32_t argb) { return (argb >> 24) != 0; }
+bool opaque_pixel(std::uint32_t argb) { return (argb >> 24) == 0xFF; }
 
 // pixman's sampling: 16.16 fixed-point coordinates, 7-bit bilinear weights.
 constexpr int fixed_bits = 16;
@@ -80,7 +81,7 @@ bool invert(const PictureMatrix& m, PictureMatrix& inv) {
 
 }  // namespace
 
-PictureView PictureView::of(const std::uint32_t* pixels, int width, int height) {
+PictureView PictureView::of(const std::uint32_t* pixels, int width, int height, bool all_runs) {
     PictureView v;
     v.pixels = pixels;
     v.width = width;
@@ -92,7 +93,7 @@ PictureView PictureView::of(const std::uint32_t* pixels, int width, int height) 
         if (a != 0xFF) v.opaque = false;
         if (a != 0 && a != 0xFF) v.binary_alpha = false;
     }
-    if (!v.binary_alpha || n == 0) return v;
+    if ((!v.binary_alpha && !all_runs) || n == 0) return v;
     v.row_runs_.reserve(static_cast<std::size_t>(height) + 1);
     for (int y = 0; y < height; ++y) {
         v.row_runs_.push_back(static_cast<std::uint32_t>(v.runs_.size()));
@@ -103,8 +104,9 @@ PictureView PictureView::of(const std::uint32_t* pixels, int width, int height) 
                 continue;
             }
             const int start = x;
-            while (x < width && alpha_of(row[x])) ++x;
-            v.runs_.push_back({start, x});
+            const bool translucent = !opaque_pixel(row[x]);
+            while (x < width && alpha_of(row[x]) && opaque_pixel(row[x]) != translucent) ++x;
+            v.runs_.push_back({start, x, translucent});
         }
     }
     v.row_runs_.push_back(static_cast<std::uint32_t>(v.runs_.size()));
@@ -125,17 +127,27 @@ void copy_span(const std::uint32_t* src_row, std::int64_t x, std::int64_t a, std
 
 }  // namespace
 
-void copy_picture(const PictureView& s, std::int64_t x, std::int64_t y, const PixelBox& box, PixelTarget t) {
+void lay_picture(const PictureView& s, std::int64_t x, std::int64_t y, const PixelBox& box, PixelTarget t) {
     const PixelBox r = placed_box(x, y, s.width, s.height).meet(box);
     if (r.empty()) return;
     for (std::int64_t row = r.y0; row < r.y1; ++row) {
         const std::uint32_t* src = s.pixels + (row - y) * s.width;
         std::uint32_t* dst = t.pixels + row * t.width;
-        for (const OpaqueRun& run : s.runs(static_cast<int>(row - y))) {
+        for (const PixelRun& run : s.runs(static_cast<int>(row - y))) {
             if (run.x0 + x >= r.x1) break;
-            copy_span(src, x, std::max(run.x0 + x, r.x0), std::min(run.x1 + x, r.x1), dst);
+            const std::int64_t a = std::max(run.x0 + x, r.x0), b = std::min(run.x1 + x, r.x1);
+            if (!run.translucent) {
+                copy_span(src, x, a, b, dst);
+                continue;
+            }
+            for (std::int64_t i = a; i < b; ++i) dst[i] = over(src[i - x], dst[i]);
         }
     }
+}
+
+// A picture with binary alpha has opaque runs only: all is copied.
+void copy_picture(const PictureView& s, std::int64_t x, std::int64_t y, const PixelBox& box, PixelTarget t) {
+    lay_picture(s, x, y, box, t);
 }
 
 void copy_through_mask(const PictureView& picture, std::int64_t px, std::int64_t py, const PictureView& mask,
@@ -147,8 +159,8 @@ void copy_through_mask(const PictureView& picture, std::int64_t px, std::int64_t
         const std::uint32_t* src = picture.pixels + (row - py) * picture.width;
         std::uint32_t* dst = t.pixels + row * t.width;
         // Where a run of the picture meets one of the mask: both ordered, walked together.
-        const std::span<const OpaqueRun> shown = picture.runs(static_cast<int>(row - py));
-        const std::span<const OpaqueRun> through = mask.runs(static_cast<int>(row - my));
+        const std::span<const PixelRun> shown = picture.runs(static_cast<int>(row - py));
+        const std::span<const PixelRun> through = mask.runs(static_cast<int>(row - my));
         for (std::size_t i = 0, j = 0; i < shown.size() && j < through.size();) {
             const std::int64_t s0 = shown[i].x0 + px, s1 = shown[i].x1 + px;
             const std::int64_t m0 = through[j].x0 + mx, m1 = through[j].x1 + mx;

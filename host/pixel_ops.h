@@ -6,6 +6,9 @@
 //   transparent (the bitmap reader makes them so) leaves exactly its opaque pixels when
 //   drawn over: a copy of those is Cairo's result to the bit. Copied run by run of opaque
 //   pixels, worked out once per picture.
+// - lay_picture: any picture on whole pixels, its opaque runs copied and its translucent
+//   ones laid OVER with pixman's rounding (a picture Cairo has stretched, kept to be laid
+//   again).
 // - draw_turned: a turned or scaled picture, sampled bilinearly as Cairo's pixman samples
 //   it (16.16 fixed point, 7-bit weights, nothing outside the picture) and laid OVER as it
 //   does; the pixels match Cairo's up to its own rounding of the matrix (a few levels at
@@ -33,9 +36,11 @@ inline PixelBox placed_box(std::int64_t x, std::int64_t y, int width, int height
     return {x, y, x + width, y + height};
 }
 
-// A run of opaque pixels in a row of a picture, [x0, x1).
-struct OpaqueRun {
+// A run of pixels in a row of a picture that are not transparent, [x0, x1): all opaque,
+// or all translucent (never in a picture with binary alpha).
+struct PixelRun {
     std::int32_t x0 = 0, x1 = 0;
+    bool translucent = false;
 };
 
 // A picture to draw from: its pixels stay the caller's; what is worked out from them once
@@ -46,13 +51,13 @@ struct PictureView {
     bool binary_alpha = false;  // every pixel opaque or transparent
     bool opaque = false;        // every pixel opaque
 
-    // The view of width x height pixels, its alpha looked at once; with binary alpha, its
-    // runs too.
-    static PictureView of(const std::uint32_t* pixels, int width, int height);
+    // The view of width x height pixels, its alpha looked at once; with binary alpha, or
+    // when `all_runs`, its runs too.
+    static PictureView of(const std::uint32_t* pixels, int width, int height, bool all_runs = false);
 
-    // The opaque runs of row y (0 <= y < height) left to right: what a copy copies. None
-    // unless the picture has binary alpha.
-    std::span<const OpaqueRun> runs(int y) const {
+    // The runs of row y (0 <= y < height) left to right: what a copy copies. None unless
+    // the picture has binary alpha or was viewed with all its runs.
+    std::span<const PixelRun> runs(int y) const {
         if (row_runs_.empty()) return {};
         const auto row = static_cast<std::size_t>(y);
         return std::span(runs_).subspan(row_runs_[row], row_runs_[row + 1] - row_runs_[row]);
@@ -60,7 +65,7 @@ struct PictureView {
 
 private:
     std::vector<std::uint32_t> row_runs_;  // per row its first run, then the end: height + 1
-    std::vector<OpaqueRun> runs_;
+    std::vector<PixelRun> runs_;
 };
 
 // The pixels drawn into: rows of `width`. Every box handed with it lies inside it.
@@ -88,6 +93,10 @@ void copy_picture(const PictureView& picture, std::int64_t x, std::int64_t y, co
 // inside `box`: a moving image through its mask. Needs binary_alpha of both.
 void copy_through_mask(const PictureView& picture, std::int64_t px, std::int64_t py, const PictureView& mask,
                        std::int64_t mx, std::int64_t my, const PixelBox& box, PixelTarget target);
+
+// The picture's pixels with its corner at (x, y), inside `box`: opaque runs copied,
+// translucent ones laid OVER. Needs the picture viewed with all its runs.
+void lay_picture(const PictureView& picture, std::int64_t x, std::int64_t y, const PixelBox& box, PixelTarget target);
 
 // The picture through `m`, bilinear and OVER, inside `box`. A matrix that cannot be
 // inverted, or that takes the picture out of reach, draws nothing.

@@ -188,11 +188,24 @@ struct Shown {
     const DrawnElement* drawn;
 };
 
-// A gauge to draw: where, and its shown elements in chain order.
+// A gauge to draw: where, its rectangle out to whole pixels inside the window's picture,
+// and its shown elements in chain order.
 struct SceneGauge {
     GaugeRect rect;
+    PixelBox clip;
     std::span<const Shown> shown;
 };
+
+// The gauge's rectangle out to whole pixels, inside a picture of width x height; empty
+// where it is not finite.
+PixelBox clip_of(const GaugeRect& g, int width, int height) {
+    const double x1 = g.x + g.width, y1 = g.y + g.height;
+    for (const double v : {g.x, g.y, x1, y1})
+        if (!(std::fabs(v) < max_hand_coordinate)) return {};
+    return PixelBox{static_cast<std::int64_t>(std::floor(g.x)), static_cast<std::int64_t>(std::floor(g.y)),
+                    static_cast<std::int64_t>(std::ceil(x1)), static_cast<std::int64_t>(std::ceil(y1))}
+        .meet(placed_box(0, 0, width, height));
+}
 
 // A window to draw: its layout and what the drawing pass showed of each gauge, read on the
 // caller's thread. Instance::drawn() brings a record up to date as it is read, so the
@@ -220,7 +233,8 @@ struct Scene {
         }
         std::size_t first = 0;
         for (std::size_t i = 0; i < layout.gauges.size(); ++i) {
-            gauges.push_back({layout.gauges[i], std::span(shown).subspan(first, ends[i] - first)});
+            gauges.push_back({layout.gauges[i], clip_of(layout.gauges[i], width, height),
+                              std::span(shown).subspan(first, ends[i] - first)});
             first = ends[i];
         }
     }
@@ -229,6 +243,61 @@ private:
     std::vector<std::size_t> shown_ends;
 };
 
+// ---- Stretched pictures ---------------------------------------------------------------------
+
+// A picture drawn through Cairo scaled, or off whole pixels, costs a filtered pass over all
+// it covers on every redraw: the night overlay stretched over the main panel is most of a
+// night redraw. Such a picture is drawn once, as Cairo draws it into the window, over
+// transparent pixels of its own, and laid again by hand from then on (opaque runs copied,
+// translucent ones laid OVER as pixman does), which gives Cairo's pixels to the bit.
+//
+// Cairo's pixels for it depend on the picture, the gauge's frame (corner, scale, size), the
+// element's place, and on the extent it draws, as Cairo rounds the picture's matrix about the
+// middle of that extent: the gauge's rectangle inside the window's picture, which is what
+// a redraw of the window draws it in. So the stretch is made for that extent and is the same
+// whichever band, or box of a live refresh, lays it.
+struct StretchKey {
+    std::size_t picture = 0;
+    double x = 0, y = 0, scale_x = 1, scale_y = 1;  // the gauge's frame
+    int gauge_width = 0, gauge_height = 0;
+    int element_x = 0, element_y = 0;
+    std::int64_t clip[4] = {};  // the extent drawn in
+    auto operator<=>(const StretchKey&) const = default;
+};
+
+struct Stretch {
+    PixelBox box;                       // the window pixels it covers
+    std::vector<std::uint32_t> pixels;  // the box's rows, premultiplied ARGB32
+    PictureView view;                   // of the pixels, with all their runs
+    PixelBox opaque;                    // a box of it whose pixels are all opaque (maybe empty)
+    std::uint64_t used = 0;             // the last draw that laid it
+};
+
+// A box of the stretch whose pixels are all opaque: the opaque run through the middle of its
+// middle row, as far up and down as the rows are opaque there. A picture stretched with
+// bilinear filtering fades out at its edges, so the stretch of an opaque picture is opaque
+// but for its rim.
+PixelBox opaque_core(const Stretch& st) {
+    const PictureView& v = st.view;
+    if (v.width <= 0 || v.height <= 0) return {};
+    const int middle = v.height / 2;
+    const auto run_at = [&v](int row, std::int32_t x0, std::int32_t x1) {
+        for (const PixelRun& r : v.runs(row))
+            if (!r.translucent && r.x0 <= x0 && r.x1 >= x1) return true;
+        return false;
+    };
+    std::int32_t x0 = 0, x1 = 0;
+    for (const PixelRun& r : v.runs(middle))
+        if (!r.translucent && r.x1 - r.x0 > x1 - x0) x0 = r.x0, x1 = r.x1;
+    if (x0 >= x1) return {};
+    int top = middle, bottom = middle + 1;
+    while (top > 0 && run_at(top - 1, x0, x1)) --top;
+    while (bottom < v.height && run_at(bottom, x0, x1)) ++bottom;
+    return {st.box.x0 + x0, st.box.y0 + top, st.box.x0 + x1, st.box.y0 + bottom};
+}
+
+using Stretches = std::map<StretchKey, Stretch>;
+
 // ---- One drawing thread's side --------------------------------------------------------------
 
 // Draws with Cairo and by hand. Each drawing thread has a painter of its own: its Cairo
@@ -236,7 +305,8 @@ private:
 // by that thread alone, and the pictures are only read.
 class Painter {
 public:
-    Painter(const Pictures& pictures, std::uint32_t backdrop) : pictures_(pictures), backdrop_(backdrop) {}
+    Painter(const Pictures& pictures, const Stretches& stretches, std::uint32_t backdrop)
+        : pictures_(pictures), stretches_(stretches), backdrop_(backdrop) {}
     ~Painter() {
         for (cairo_surface_t* s : sources_)
             if (s) cairo_surface_destroy(s);
@@ -398,13 +468,90 @@ public:
     // large, each element is drawn at the gauge's scale, so that text and needles stay sharp.
     void draw_gauge(Canvas& c, const SceneGauge& g) {
         const GaugeRect& r = g.rect;
-        if (!(r.scale_x > 0) || !(r.scale_y > 0) || r.gauge_width <= 0 || r.gauge_height <= 0) return;
-        if (!on_whole_pixels(r) && r.scale_x < 1.0 && r.scale_y < 1.0 &&
-            drawable_size(r.gauge_width, r.gauge_height)) {
+        if (!drawn_at_all(r)) return;
+        if (drawn_reduced(r)) {
             draw_reduced(c, g);
             return;
         }
         draw_elements(c, g);
+    }
+
+    static bool drawn_at_all(const GaugeRect& r) {
+        return r.scale_x > 0 && r.scale_y > 0 && r.gauge_width > 0 && r.gauge_height > 0;
+    }
+    static bool drawn_reduced(const GaugeRect& r) {
+        return !on_whole_pixels(r) && r.scale_x < 1.0 && r.scale_y < 1.0 && drawable_size(r.gauge_width, r.gauge_height);
+    }
+
+    // Whether the gauge's static pictures are drawn through Cairo in the window's frame, so
+    // that a stretch may stand for them.
+    static bool stretches_pictures(const SceneGauge& g) {
+        const GaugeRect& r = g.rect;
+        return drawn_at_all(r) && !drawn_reduced(r) && !on_whole_pixels(r) && !g.clip.empty();
+    }
+
+    // The key of the element's picture stretched in the gauge: none unless its gauge
+    // stretches pictures and the element is a static picture the module carries.
+    std::optional<StretchKey> stretch_key(const SceneGauge& g, const kt7m::Element& e) const {
+        if (e.header.kind != kt7m::ElementKind::static_image && e.header.kind != kt7m::ElementKind::icon) return std::nullopt;
+        if (!stretches_pictures(g)) return std::nullopt;
+        const Picture* s = find(e.header.bitmap);
+        if (!s) return std::nullopt;
+        const GaugeRect& r = g.rect;
+        return StretchKey{s->index, r.x, r.y, r.scale_x, r.scale_y, r.gauge_width, r.gauge_height, e.header.x, e.header.y,
+                          {g.clip.x0, g.clip.y0, g.clip.x1, g.clip.y1}};
+    }
+
+    // The element's picture as Cairo draws it in the gauge over a window of transparent
+    // pixels, from the window's corner to the far side of the extent, so that Cairo sees
+    // the same coordinates and extent as in the window; kept from the first pixel that is
+    // not transparent to the last. None where Cairo cannot make the surface.
+    std::optional<Stretch> make_stretch(const SceneGauge& g, const kt7m::Element& e) {
+        const Picture* s = find(e.header.bitmap);
+        const PixelBox& extent = g.clip;
+        if (!s || extent.empty() || !drawable_size(static_cast<int>(extent.x1), static_cast<int>(extent.y1)))
+            return std::nullopt;
+        Image surface = blank(static_cast<int>(extent.x1), static_cast<int>(extent.y1));
+        if (surface.argb.empty()) return std::nullopt;
+        {
+            Drawing drawing(surface);
+            cairo_t* cr = drawing.canvas().cr;
+            const GaugeRect& r = g.rect;
+            cairo_save(cr);
+            cairo_rectangle(cr, 0, 0, surface.width, surface.height);
+            cairo_clip(cr);
+            cairo_translate(cr, r.x, r.y);
+            cairo_scale(cr, r.scale_x, r.scale_y);
+            cairo_rectangle(cr, 0, 0, r.gauge_width, r.gauge_height);
+            cairo_clip(cr);
+            paint(cr, *s, e.header.x, e.header.y);
+            cairo_restore(cr);
+        }
+        PixelBox used{extent.x1, extent.y1, extent.x0, extent.y0};
+        for (std::int64_t y = extent.y0; y < extent.y1; ++y)
+            for (std::int64_t x = extent.x0; x < extent.x1; ++x)
+                if (surface.argb[static_cast<std::size_t>(y * surface.width + x)] != transparent) {
+                    used.x0 = std::min(used.x0, x), used.x1 = std::max(used.x1, x + 1);
+                    used.y0 = std::min(used.y0, y), used.y1 = std::max(used.y1, y + 1);
+                }
+        Stretch out;
+        if (used.empty()) return out;  // nothing shows: laid as nothing
+        out.box = used;
+        const std::int64_t w = used.x1 - used.x0;
+        out.pixels.resize(static_cast<std::size_t>(w * (used.y1 - used.y0)));
+        for (std::int64_t y = used.y0; y < used.y1; ++y)
+            std::copy_n(surface.argb.begin() + y * surface.width + used.x0, w,
+                        out.pixels.begin() + (y - used.y0) * w);
+        out.view = PictureView::of(out.pixels.data(), static_cast<int>(w), static_cast<int>(used.y1 - used.y0), true);
+        out.opaque = opaque_core(out);
+        return out;
+    }
+
+    const Stretch* stretch_for(const SceneGauge& g, const kt7m::Element& e) const {
+        const std::optional<StretchKey> key = stretch_key(g, e);
+        if (!key) return nullptr;
+        auto it = stretches_.find(*key);
+        return it == stretches_.end() ? nullptr : &it->second;
     }
 
     void draw_reduced(Canvas& c, const SceneGauge& g) {
@@ -422,6 +569,7 @@ public:
         own.rect.width = r.gauge_width;
         own.rect.height = r.gauge_height;
         own.rect.scale_x = own.rect.scale_y = 1.0;
+        own.clip = placed_box(0, 0, r.gauge_width, r.gauge_height);
         cairo_surface_t* picture = nullptr;
         {
             Drawing drawing(gauge_surface);
@@ -444,10 +592,10 @@ public:
     // How one element is drawn: by one of the blits of pixel_ops.h, in window pixels, or
     // through Cairo, in the gauge's frame.
     struct Blit {
-        enum class Kind { nothing, copy, through_mask, turned, cairo };
+        enum class Kind { nothing, copy, through_mask, turned, stretched, cairo };
         Kind kind = Kind::nothing;
         const PictureView* picture = nullptr;
-        std::int64_t x = 0, y = 0;  // copy, through_mask: the picture's corner
+        std::int64_t x = 0, y = 0;  // copy, through_mask, stretched: the picture's corner
         const PictureView* mask = nullptr;
         std::int64_t mask_x = 0, mask_y = 0;
         PictureMatrix matrix{};  // turned
@@ -455,8 +603,10 @@ public:
 
     // The one place that decides how an element is drawn. On whole pixels at one pixel per
     // pixel (`whole`, the gauge's corner at gx, gy), pictures that sit on whole pixels are
-    // copied and turned ones sampled by hand; everything else goes through Cairo.
-    Blit plan(const kt7m::Element& e, const DrawnElement& d, bool whole, std::int64_t gx, std::int64_t gy) const {
+    // copied and turned ones sampled by hand; elsewhere a static picture already stretched
+    // is laid from its stretch; everything else goes through Cairo.
+    Blit plan(const kt7m::Element& e, const DrawnElement& d, const SceneGauge& g, bool whole, std::int64_t gx,
+              std::int64_t gy) const {
         using Kind = Blit::Kind;
         const Blit cairo{Kind::cairo};
         const auto copy = [](const PictureView& v, std::int64_t x, std::int64_t y) { return Blit{Kind::copy, &v, x, y}; };
@@ -476,7 +626,14 @@ public:
             case kt7m::ElementKind::icon: {
                 const Picture* s = find(e.header.bitmap);
                 if (!s) return {};
-                return whole && s->view.binary_alpha ? copy(s->view, gx + e.header.x, gy + e.header.y) : cairo;
+                if (whole && s->view.binary_alpha) return copy(s->view, gx + e.header.x, gy + e.header.y);
+                if (const Stretch* st = whole ? nullptr : stretch_for(g, e)) {
+                    if (st->box.empty()) return {};
+                    Blit laid = copy(st->view, st->box.x0, st->box.y0);
+                    laid.kind = Kind::stretched;
+                    return laid;
+                }
+                return cairo;
             }
             case kt7m::ElementKind::needle: {
                 const Picture* s = find(e.header.bitmap);
@@ -542,7 +699,7 @@ public:
         const bool whole = on_whole_pixels(r);
         const auto gx = whole ? static_cast<std::int64_t>(r.x) : 0, gy = whole ? static_cast<std::int64_t>(r.y) : 0;
         for (const Shown& s : g.shown)
-            if (plan(*s.element, *s.drawn, whole, gx, gy).kind == Blit::Kind::cairo) return true;
+            if (plan(*s.element, *s.drawn, g, whole, gx, gy).kind == Blit::Kind::cairo) return true;
         return false;
     }
 
@@ -570,7 +727,7 @@ public:
             draw_missing_background(cr, r);
         }
         for (const auto& [e, d] : g.shown) {
-            const Blit b = plan(*e, *d, whole, gx, gy);
+            const Blit b = plan(*e, *d, g, whole, gx, gy);
             switch (b.kind) {
                 case Blit::Kind::nothing: break;
                 case Blit::Kind::copy: copy_picture(*b.picture, b.x, b.y, box, c.pixels); break;
@@ -578,6 +735,7 @@ public:
                     copy_through_mask(*b.picture, b.x, b.y, *b.mask, b.mask_x, b.mask_y, box, c.pixels);
                     break;
                 case Blit::Kind::turned: draw_turned(*b.picture, b.matrix, box, c.pixels); break;
+                case Blit::Kind::stretched: lay_picture(*b.picture, b.x, b.y, c.box.meet(g.clip), c.pixels); break;
                 case Blit::Kind::cairo:
                     cairo_frame();
                     draw_with_cairo(cr, *e, *d);
@@ -594,6 +752,13 @@ public:
         covers.clear();
         for (const SceneGauge& sg : gauges) {
             const GaugeRect& g = sg.rect;
+            if (stretches_pictures(sg)) {  // a stretch such as the night overlay covers its opaque box
+                for (const auto& [e, d] : sg.shown)
+                    if (const Stretch* st = stretch_for(sg, *e))
+                        if (const PixelBox cover = st->opaque.meet(sg.clip).meet(c.box); !cover.empty())
+                            covers.push_back(cover);
+                continue;
+            }
             if (!on_whole_pixels(g) || g.gauge_width <= 0 || g.gauge_height <= 0) continue;
             const auto gx = static_cast<std::int64_t>(g.x), gy = static_cast<std::int64_t>(g.y);
             const PixelBox box = placed_box(gx, gy, g.gauge_width, g.gauge_height).meet(c.box);
@@ -657,6 +822,7 @@ public:
 
 private:
     const Pictures& pictures_;
+    const Stretches& stretches_;  // only read while the threads draw
     const std::uint32_t backdrop_;
     std::vector<cairo_surface_t*> sources_;  // by picture index; made when first drawn by Cairo
     Image gauge_surface;  // a reduced gauge at its own size; its pixels are reused
@@ -712,7 +878,52 @@ struct Renderer::Impl {
             if (const std::optional<PictureView> view = drawable_picture(bitmap))
                 pictures.emplace(id, Picture{*view, pictures.size()});
         backdrop = cairo_pixel(backdrop_rgb);
-        for (int i = 0; i < pool.threads(); ++i) painters.push_back(std::make_unique<Painter>(pictures, backdrop));
+        for (int i = 0; i < pool.threads(); ++i)
+            painters.push_back(std::make_unique<Painter>(pictures, stretches, backdrop));
+    }
+
+    // Makes, on the caller's thread, the stretches the scenes' static pictures need that are
+    // not kept yet, before the threads draw (they only read them). The kept stretches hold at
+    // most max_stretch_pixels: those the least recently laid go first, never one this draw
+    // lays; a stretch that does not fit is not made, and its picture goes through Cairo.
+    void make_stretches(std::span<const Scene> drawn) {
+        if (!keep_stretches) return;
+        ++draws;
+        for (const Scene& scene : drawn)
+            for (const SceneGauge& g : scene.gauges) {
+                if (!Painter::stretches_pictures(g)) continue;
+                for (const Shown& s : g.shown) {
+                    const std::optional<StretchKey> key = painter().stretch_key(g, *s.element);
+                    if (!key) continue;
+                    if (auto it = stretches.find(*key); it != stretches.end()) {
+                        it->second.used = draws;
+                        continue;
+                    }
+                    const PixelBox& e = g.clip;
+                    if (!make_room((e.x1 - e.x0) * (e.y1 - e.y0))) continue;
+                    std::optional<Stretch> made = painter().make_stretch(g, *s.element);
+                    if (!made) continue;
+                    made->used = draws;
+                    stretch_pixels += static_cast<std::int64_t>(made->pixels.size());
+                    stretches.emplace(*key, std::move(*made));
+                }
+            }
+    }
+
+    // Room for a stretch of up to `pixels`, made by letting go of stretches this draw does
+    // not lay, the least recently laid first; false when there cannot be.
+    bool make_room(std::int64_t pixels) {
+        if (pixels > max_stretch_pixels) return false;
+        while (stretch_pixels + pixels > max_stretch_pixels) {
+            auto oldest = stretches.end();
+            for (auto it = stretches.begin(); it != stretches.end(); ++it)
+                if (it->second.used != draws && (oldest == stretches.end() || it->second.used < oldest->second.used))
+                    oldest = it;
+            if (oldest == stretches.end()) return false;
+            stretch_pixels -= static_cast<std::int64_t>(oldest->second.pixels.size());
+            stretches.erase(oldest);
+        }
+        return true;
     }
 
     // One band of a window's picture; the bands of one draw() do not overlap.
@@ -834,6 +1045,7 @@ struct Renderer::Impl {
     // cut into bands.
     void draw_boxes(Image& image, const WindowLayout& layout, std::span<const PixelBox> boxes) {
         scene_for(0).take(layout);
+        make_stretches(std::span(scenes).first(1));
         const PixelBox whole = placed_box(0, 0, image.width, image.height);
         for (const PixelBox& box : boxes) {
             base.clear();
@@ -853,6 +1065,10 @@ struct Renderer::Impl {
     Painter& painter() { return *painters.front(); }  // the caller's
 
     Pictures pictures;
+    Stretches stretches;
+    std::int64_t stretch_pixels = 0;  // of all kept stretches
+    std::uint64_t draws = 0;          // the draws that made or laid stretches
+    bool keep_stretches = true;
     std::uint32_t backdrop = 0;
     DrawPool pool;
     std::vector<std::unique_ptr<Painter>> painters;  // one per drawing thread
@@ -870,6 +1086,15 @@ Renderer::~Renderer() = default;
 
 int Renderer::threads() const { return impl_->pool.threads(); }
 
+void Renderer::keep_stretches(bool keep) {
+    impl_->keep_stretches = keep;
+    if (keep) return;
+    impl_->stretches.clear();
+    impl_->stretch_pixels = 0;
+}
+
+std::int64_t Renderer::stretch_pixels() const { return impl_->stretch_pixels; }
+
 Image Renderer::draw_window(Panel& panel, const PanelWindow& window, double scale) {
     Image image;
     draw_window(panel, window, scale, image);
@@ -883,6 +1108,7 @@ void Renderer::draw_window(Panel& panel, const PanelWindow& window, double scale
 void Renderer::draw_windows(Panel& panel, std::span<const PanelWindow> windows, double scale, std::span<Image> into) {
     const std::size_t n = std::min(windows.size(), into.size());
     for (std::size_t i = 0; i < n; ++i) impl_->scene_for(i).take(layout_window(panel, windows[i], bitmaps_, scale));
+    impl_->make_stretches(std::span(impl_->scenes).first(n));
     // The bands over a base wait for it; the others are drawn with the bases.
     impl_->base.clear();
     impl_->bands.clear();
@@ -910,9 +1136,12 @@ Image Renderer::draw_gauge(Panel&, Instance& instance, double scale) {
     Image image = blank(static_cast<int>(std::ceil(r.width)), static_cast<int>(std::ceil(r.height)));
     if (image.argb.empty()) return image;
     WindowLayout alone;
+    alone.width = image.width;
+    alone.height = image.height;
     alone.gauges.push_back(r);
     Scene& scene = impl_->scene_for(0);
     scene.take(alone);
+    impl_->make_stretches(std::span(impl_->scenes).first(1));
     {
         Drawing drawing(image);
         impl_->painter().draw_gauge(drawing.canvas(), scene.gauges.front());

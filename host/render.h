@@ -51,6 +51,11 @@
 
 namespace panelhost {
 
+// The pixels the stretches a renderer keeps may hold, 4 bytes each (64 MiB): the main
+// panel's night overlay is 3.3 million at one pixel per unit. At larger scales, where every
+// picture is stretched, those beyond it go through Cairo on each draw.
+inline constexpr std::int64_t max_stretch_pixels = std::int64_t{1} << 24;
+
 // A drawn picture: top-down rows of premultiplied ARGB32 (0xAARRGGBB), as Bitmap holds.
 struct Image {
     int width = 0, height = 0;
@@ -83,6 +88,14 @@ public:
 
     const BitmapSet& bitmaps() const { return bitmaps_; }
     int threads() const;
+
+    // A static picture drawn scaled, or off whole pixels, is stretched through Cairo once
+    // and laid again by hand from then on, to the same pixels; the stretches kept are
+    // bounded (those laid least recently go first). Off: each draw stretches it again
+    // (what the stretches are compared with). On by default.
+    void keep_stretches(bool keep);
+    // The pixels the kept stretches hold.
+    std::int64_t stretch_pixels() const;
 
     struct Impl;  // Cairo's side
 

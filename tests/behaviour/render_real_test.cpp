@@ -69,6 +69,25 @@ protected:
     }
     Image draw(std::string_view gauge) { return renderer_->draw_gauge(*panel_, *instance(gauge), 1.0); }
 
+    // The panel lights on, as a pilot switches them: the night pictures and the overlay.
+    void light_for_night() {
+        set_state("startup_frame_count", 11);
+        set_state("pp42_powered", 1);
+        click("sw_uplight_kt7m", 40, 90);
+        frames(18);
+        ASSERT_EQ(state("night_lighting"), 1);
+    }
+
+    // The aircraft's panel.cfg, every gauge placed.
+    PanelConfig place_panel() {
+        std::string error;
+        auto config = load_panel_config(KT7M_SOURCE_DIR "/aircraft/panel/panel.cfg", &error);
+        EXPECT_TRUE(config.has_value()) << error;
+        if (!config) return {};
+        EXPECT_TRUE(panel_->place_all(*config).empty());
+        return std::move(*config);
+    }
+
     void expect_golden(const std::string& name, const Image& image) {
         const std::string path = golden_path(name);
         if (const char* update = std::getenv("KT7M_UPDATE_GOLDEN"); update && *update == '1') {
@@ -220,34 +239,56 @@ TEST_F(RealGauges, GoldenImagesOfWholeGauges) {
 }
 
 // On several threads a window is cut into bands, each drawn on its own; on one it is drawn
-// whole. The pictures must be the same to the bit: the aircraft's whole panel by day and
-// lit at night (the overlay stretched over the main panel), at one pixel per unit, where
-// most is copied by hand, and at scales where every gauge goes through Cairo.
+// whole. Scaled pictures are stretched once and laid again after. The pictures must be the
+// same to the bit as one thread's drawing every picture through Cairo: the aircraft's whole
+// panel by day and lit at night (the overlay stretched over the main panel), at one pixel
+// per unit, where most is copied by hand, and at scales where every gauge goes through
+// Cairo; and again once the stretches are kept.
 TEST_F(RealGauges, EveryWindowIsTheSameDrawnOnOneThreadOrOnMany) {
-    std::string error;
-    auto config = load_panel_config(KT7M_SOURCE_DIR "/aircraft/panel/panel.cfg", &error);
-    ASSERT_TRUE(config.has_value()) << error;
-    ASSERT_TRUE(panel_->place_all(*config).empty());
+    const PanelConfig config = place_panel();
+    ASSERT_FALSE(config.windows.empty());
     frames(36);
-    Renderer one(bitmaps_, 1), many(bitmaps_, 4);
-    const std::size_t n = config->windows.size();
+    Renderer direct(bitmaps_, 1), one(bitmaps_, 1), many(bitmaps_, 4);
+    direct.keep_stretches(false);
+    const std::size_t n = config.windows.size();
     for (const bool night : {false, true}) {
-        if (night) {
-            set_state("startup_frame_count", 11);
-            set_state("pp42_powered", 1);
-            click("sw_uplight_kt7m", 40, 90);
-            frames(18);
-            ASSERT_EQ(state("night_lighting"), 1);
-        }
+        if (night) ASSERT_NO_FATAL_FAILURE(light_for_night());
         for (const double scale : {1.0, 0.5, 1.37}) {
-            std::vector<Image> whole(n), banded(n);
-            one.draw_windows(*panel_, config->windows, scale, whole);
-            many.draw_windows(*panel_, config->windows, scale, banded);
-            for (std::size_t i = 0; i < n; ++i)
-                EXPECT_TRUE(whole[i].argb == banded[i].argb)
-                    << config->windows[i].section << (night ? " at night" : " by day") << ", scale " << scale;
+            std::vector<Image> cairo(n);
+            direct.draw_windows(*panel_, config.windows, scale, cairo);
+            for (const bool kept : {false, true}) {  // stretched in this draw, then laid from before
+                std::vector<Image> whole(n), banded(n);
+                one.draw_windows(*panel_, config.windows, scale, whole);
+                many.draw_windows(*panel_, config.windows, scale, banded);
+                for (std::size_t i = 0; i < n; ++i) {
+                    const std::string what = config.windows[i].section + (night ? " at night" : " by day") +
+                                             ", scale " + std::to_string(scale) + (kept ? ", kept" : "");
+                    EXPECT_TRUE(cairo[i].argb == whole[i].argb) << what << ", one thread";
+                    EXPECT_TRUE(cairo[i].argb == banded[i].argb) << what << ", four threads";
+                }
+            }
         }
+        EXPECT_GT(one.stretch_pixels(), 0) << "scaled pictures were stretched";
+        EXPECT_EQ(direct.stretch_pixels(), 0);
     }
+}
+
+// The stretches kept stay within their bound however often the scale changes; a stretch
+// that does not fit is drawn through Cairo, to the same pixels.
+TEST_F(RealGauges, TheStretchesKeptStayBoundedAsTheScaleChanges) {
+    const PanelConfig config = place_panel();
+    ASSERT_FALSE(config.windows.empty());
+    frames(36);
+    ASSERT_NO_FATAL_FAILURE(light_for_night());
+    const PanelWindow& main = config.windows.front();  // the overlay spans it
+    Renderer kept(bitmaps_, 2), direct(bitmaps_, 2);
+    direct.keep_stretches(false);
+    std::int64_t most = 0;
+    for (const double scale : {1.0, 1.25, 1.5, 1.75, 2.0, 1.0, 2.5})  // the last overlay is too large to keep
+        most = std::max(most, (kept.draw_window(*panel_, main, scale), kept.stretch_pixels()));
+    EXPECT_GT(most, 0);
+    EXPECT_LE(most, max_stretch_pixels);
+    EXPECT_TRUE(kept.draw_window(*panel_, main, 2.5).argb == direct.draw_window(*panel_, main, 2.5).argb);
 }
 
 }  // namespace

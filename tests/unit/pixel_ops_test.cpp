@@ -1,5 +1,5 @@
 // Pictures laid by hand: they must give what Cairo gives for the same drawing (exactly for
-// copies, within a few levels for turned pictures), stay inside their box, and draw
+// copies and stretches laid again, within a few levels for turned pictures), stay inside their box, and draw
 // nothing for a matrix that reaches nowhere.
 #include <gtest/gtest.h>
 
@@ -91,8 +91,8 @@ TEST(PixelOpsTest, AMatrixThatReachesNowhereDrawsNothing) {
 #if defined(KT7M_HAVE_CAIRO)
 
 // The same drawing through Cairo: the picture OVER the canvas with a bilinear filter.
-std::vector<std::uint32_t> cairo_drawn(std::vector<std::uint32_t> pixels, int w, int h, const PictureMatrix& m) {
-    auto out = canvas();
+std::vector<std::uint32_t> cairo_drawn(std::vector<std::uint32_t> pixels, int w, int h, const PictureMatrix& m,
+                                       std::vector<std::uint32_t> out = canvas()) {
     cairo_surface_t* target = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(out.data()),
                                                                   CAIRO_FORMAT_ARGB32, side, side, side * 4);
     cairo_surface_t* picture = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
@@ -184,6 +184,34 @@ TEST(PixelOpsTest, CopiesThroughAMaskAreCairosMaskToTheBit) {
             for (int x = 0; x < side; ++x) {
                 const bool inside = x >= box.x0 && x < box.x1 && y >= box.y0 && y < box.y1;
                 EXPECT_EQ(boxed[y * side + x], inside ? theirs[y * side + x] : backdrop) << "offset " << offset << " at " << x << "," << y;
+            }
+    }
+}
+
+// A picture Cairo stretched over transparent pixels, laid again over anything, is what Cairo
+// draws there: its opaque runs copied, its faded rim laid OVER; inside a box, only the box.
+TEST(PixelOpsTest, AStretchLaidAgainIsCairosStretchToTheBit) {
+    constexpr int w = 10, h = 12;
+    const auto pixels = test_picture(w, h);
+    std::vector<std::uint32_t> under(side * side);  // opaque and translucent, to lay over
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            under[y * side + x] = x < side / 2 ? 0xFF000000u | (x * 4) << 16 | (y * 4) : 0x80402010u;
+    const PictureMatrix cases[] = {{4.3, 0, 0, 3.7, 5.2, 3.9}, {0.6, 0, 0, 0.8, 30, 30}, {1, 0, 0, 1, 0.5, 0.25}};
+    for (const PictureMatrix& m : cases) {
+        const auto stretch = cairo_drawn(pixels, w, h, m, std::vector<std::uint32_t>(side * side, 0));
+        const PictureView view = PictureView::of(stretch.data(), side, side, true);
+        ASSERT_FALSE(view.binary_alpha) << m.xx << ": the rim fades";
+        auto ours = under;
+        lay_picture(view, 0, 0, whole_canvas(), {ours.data(), side});
+        EXPECT_EQ(ours, cairo_drawn(pixels, w, h, m, under)) << m.xx;
+        const PixelBox box{7, 9, 31, 20};
+        auto boxed = under;
+        lay_picture(view, 0, 0, box, {boxed.data(), side});
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const bool inside = x >= box.x0 && x < box.x1 && y >= box.y0 && y < box.y1;
+                ASSERT_EQ(boxed[y * side + x], (inside ? ours : under)[y * side + x]) << m.xx << " at " << x << "," << y;
             }
     }
 }
