@@ -197,10 +197,10 @@ TEST_F(Pictures, NightOverlayStretchedToItsWidthCoversTheMainPanel) {
 }
 
 // The aircraft's panel.cfg places each gauge at the size of its picture, and no two gauges
-// of a window overlap but the two that span their window (the night overlay under
+// of a window overlap but those that span their window (the night overlays under
 // everything, the overview strip over everything).
 TEST_F(Pictures, PanelPlacesEveryGaugeAtItsPictureSizeWithoutOverlaps) {
-    const std::set<std::string> spanning = {"panelnight_kt7m", "panel_display"};
+    const std::set<std::string> spanning = {"panelnight_kt7m", "fuel_panlight_kt7m", "panel_display"};
     std::string error;
     auto config = load_panel_config(KT7M_SOURCE_DIR "/aircraft/panel/panel.cfg", &error);
     ASSERT_TRUE(config.has_value()) << error;
