@@ -9,14 +9,13 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <string_view>
 
 #include "adf_transponder_tuning.h"
+#include "count_arg.h"
 #include "flight_model.h"
 #include "host_autopilot.h"
 #include "host_model.h"
@@ -90,9 +89,7 @@ BENCHMARK(BM_FlightUpdate)->Unit(benchmark::kNanosecond);
 
 int plain_run(const char* count_text) {
     std::uint64_t count = 0;
-    const std::string_view s(count_text);
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), count);
-    if (ec != std::errc{} || end != s.data() + s.size() || count == 0) {
+    if (!bench::parse_count(count_text, count)) {
         std::fprintf(stderr, "flight_bench: --updates takes a positive whole number, not \"%s\"\n", count_text);
         return 2;
     }

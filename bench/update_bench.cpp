@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "count_arg.h"
 #include "host_model.h"
 #include "module_file.h"
 #include "panel.h"
@@ -107,15 +107,9 @@ long resident_kib() {
     return read == 2 ? pages_resident * page_kib : 0;
 }
 
-bool parse_count(const char* text, std::uint64_t& out) {
-    const std::string_view s(text);
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc{} && end == s.data() + s.size() && out > 0;
-}
-
 int plain_run(std::string_view mode, const char* count_text) {
     std::uint64_t count = 0;
-    if (!parse_count(count_text, count)) {
+    if (!bench::parse_count(count_text, count)) {
         std::fprintf(stderr, "update_bench: %.*s takes a positive whole number, not \"%s\"\n",
                      static_cast<int>(mode.size()), mode.data(), count_text);
         return 2;
