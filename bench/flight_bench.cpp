@@ -1,39 +1,24 @@
 // The host's flight on its own: one update of the flight model, the host autopilot's servo
 // loops and the navigation world's receivers, flying an ILS approach on the autopilot (the
 // approach hold on the localizer and the glide slope, every receiver tuned), without the
-// module or the rest of the host. Heap allocations per update are counted through a
-// replaced operator new (the flight allocates nothing of its own).
+// module or the rest of the host. Heap allocations per update are counted (the flight
+// allocates nothing of its own).
 //
 //   flight_bench                 the benchmark (time per update)
 //   flight_bench --updates N     N updates after the setup, for callgrind (bench/instructions)
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <new>
-#include <string_view>
 
 #include "adf_transponder_tuning.h"
+#include "allocations.h"
+#include "count_arg.h"
 #include "flight_model.h"
 #include "host_autopilot.h"
 #include "host_model.h"
 #include "panel.h"
 #include "tokens.h"
-
-namespace {
-std::atomic<std::uint64_t> allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -76,7 +61,7 @@ struct Flight {
 
 void BM_FlightUpdate(benchmark::State& state) {
     Flight flight;
-    const std::uint64_t before = allocations.load();
+    const std::uint64_t before = bench::allocations();
     std::uint64_t updates = 0;
     for (auto _ : state) {
         flight.update();
@@ -84,15 +69,13 @@ void BM_FlightUpdate(benchmark::State& state) {
         ++updates;
     }
     state.counters["allocs_per_update"] =
-        updates ? static_cast<double>(allocations.load() - before) / static_cast<double>(updates) : 0.0;
+        updates ? static_cast<double>(bench::allocations() - before) / static_cast<double>(updates) : 0.0;
 }
 BENCHMARK(BM_FlightUpdate)->Unit(benchmark::kNanosecond);
 
 int plain_run(const char* count_text) {
     std::uint64_t count = 0;
-    const std::string_view s(count_text);
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), count);
-    if (ec != std::errc{} || end != s.data() + s.size() || count == 0) {
+    if (!bench::parse_count(count_text, count)) {
         std::fprintf(stderr, "flight_bench: --updates takes a positive whole number, not \"%s\"\n", count_text);
         return 2;
     }

@@ -10,8 +10,6 @@
 //                              and the allocations made during the updates
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,36 +17,11 @@
 #include <string>
 #include <string_view>
 
+#include "allocations.h"
+#include "count_arg.h"
 #include "host_model.h"
 #include "module_file.h"
 #include "panel.h"
-
-extern "C" void* __libc_malloc(std::size_t);
-extern "C" void* __libc_calloc(std::size_t, std::size_t);
-extern "C" void* __libc_realloc(void*, std::size_t);
-extern "C" void* __libc_memalign(std::size_t, std::size_t);
-
-namespace {
-std::atomic<std::uint64_t> allocations{0};
-}
-
-// The hooks: every allocation of the process passes here, the module's included.
-extern "C" void* malloc(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(n);
-}
-extern "C" void* calloc(std::size_t n, std::size_t m) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(n, m);
-}
-extern "C" void* realloc(void* p, std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(p, n);
-}
-extern "C" void* aligned_alloc(std::size_t a, std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_memalign(a, n);
-}
 
 namespace {
 
@@ -73,7 +46,7 @@ struct Cockpit {
 
 void BM_UpdateEveryGauge(benchmark::State& state) {
     std::string error;
-    const std::uint64_t at_start = allocations.load();
+    const std::uint64_t at_start = bench::allocations();
     Cockpit cockpit(error);
     if (!cockpit.panel) {
         state.SkipWithError(error.c_str());
@@ -81,15 +54,15 @@ void BM_UpdateEveryGauge(benchmark::State& state) {
     }
     panelhost::Panel& panel = *cockpit.panel;
     // Loading and placing allocate; seeing them counted shows the hook is in place.
-    state.counters["allocs_setup"] = static_cast<double>(allocations.load() - at_start);
+    state.counters["allocs_setup"] = static_cast<double>(bench::allocations() - at_start);
 
-    std::uint64_t before = allocations.load();
+    std::uint64_t before = bench::allocations();
     std::uint64_t updates = 0;
     for (auto _ : state) {
         panel.update();
         ++updates;
     }
-    std::uint64_t counted = allocations.load() - before;
+    std::uint64_t counted = bench::allocations() - before;
     state.counters["gauges"] = static_cast<double>(panel.instances().size());
     state.counters["allocs_per_update"] = updates ? static_cast<double>(counted) / updates : 0.0;
     state.counters["allocs_total"] = static_cast<double>(counted);
@@ -107,15 +80,9 @@ long resident_kib() {
     return read == 2 ? pages_resident * page_kib : 0;
 }
 
-bool parse_count(const char* text, std::uint64_t& out) {
-    const std::string_view s(text);
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc{} && end == s.data() + s.size() && out > 0;
-}
-
 int plain_run(std::string_view mode, const char* count_text) {
     std::uint64_t count = 0;
-    if (!parse_count(count_text, count)) {
+    if (!bench::parse_count(count_text, count)) {
         std::fprintf(stderr, "update_bench: %.*s takes a positive whole number, not \"%s\"\n",
                      static_cast<int>(mode.size()), mode.data(), count_text);
         return 2;
@@ -128,23 +95,23 @@ int plain_run(std::string_view mode, const char* count_text) {
     }
     panelhost::Panel& panel = *cockpit.panel;
     if (mode == "--hours") std::printf("hour  resident KiB  allocations in updates\n");  // stdout's buffer
-    const std::uint64_t before = allocations.load();
+    const std::uint64_t before = bench::allocations();
     if (mode == "--updates") {
         for (std::uint64_t i = 0; i < count; ++i) panel.update();
         std::printf("%llu updates, %llu allocations\n", static_cast<unsigned long long>(count),
-                    static_cast<unsigned long long>(allocations.load() - before));
+                    static_cast<unsigned long long>(bench::allocations() - before));
         return 0;
     }
     constexpr std::uint64_t updates_per_hour = 3600ull * panelhost::updates_per_second;
     std::uint64_t by_sampling = 0;  // reading /proc and printing allocate; the updates must not
     for (std::uint64_t h = 1; h <= count; ++h) {
         for (std::uint64_t i = 0; i < updates_per_hour; ++i) panel.update();
-        const std::uint64_t in_updates = allocations.load() - before - by_sampling;
-        const std::uint64_t sampling_from = allocations.load();
+        const std::uint64_t in_updates = bench::allocations() - before - by_sampling;
+        const std::uint64_t sampling_from = bench::allocations();
         std::printf("%4llu  %12ld  %22llu\n", static_cast<unsigned long long>(h), resident_kib(),
                     static_cast<unsigned long long>(in_updates));
         std::fflush(stdout);
-        by_sampling += allocations.load() - sampling_from;
+        by_sampling += bench::allocations() - sampling_from;
     }
     return 0;
 }

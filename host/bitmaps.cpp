@@ -31,6 +31,14 @@ bool fail(std::string* error, std::string text) {
     return false;
 }
 
+// The entries of the colour table after a DIB's header: an 8-bit picture's palette holds
+// all 256 when the header gives no count; a 24-bit one may carry the count it gives, unused.
+std::uint32_t colour_table_entries(std::span<const std::uint8_t> dib) {
+    const std::uint16_t bits = u16(dib, 14);
+    const std::uint32_t colours_used = u32(dib, 32);
+    return bits == 8 && colours_used == 0 ? max_palette : colours_used;
+}
+
 // The bytes of the named section of an ELF file (32- or 64-bit, little-endian); an empty
 // span with *found false when there is no such section.
 bool elf_section(std::span<const std::uint8_t> file, const char* wanted, std::span<const std::uint8_t>& out,
@@ -149,16 +157,13 @@ std::optional<Bitmap> BitmapSet::decode_dib(std::span<const std::uint8_t> dib, s
     const std::int32_t height = static_cast<std::int32_t>(u32(dib, 8));
     const std::uint16_t bits = u16(dib, 14);
     const std::uint32_t compression = u32(dib, 16);
-    const std::uint32_t colours_used = u32(dib, 32);
     if (header < dib_header_size || header > dib.size()) return bad("the bitmap header has a wrong size");
     if ((bits != 8 && bits != 24) || compression != bi_rgb)
         return bad("the bitmap is neither uncompressed 8-bit nor 24-bit");
     const bool top_down = height < 0;
     const std::int64_t rows = top_down ? -static_cast<std::int64_t>(height) : height;
     if (width <= 0 || rows <= 0 || width > max_side || rows > max_side) return bad("the bitmap's size is out of range");
-    // The colour table follows the header: an 8-bit picture's palette (all 256 entries
-    // when the header gives no count), which a 24-bit one may also carry unused.
-    const std::uint32_t entries = bits == 8 && colours_used == 0 ? max_palette : colours_used;
+    const std::uint32_t entries = colour_table_entries(dib);
     if (bits == 8 && entries > max_palette)
         return bad("the bitmap's palette has " + std::to_string(entries) + " entries, more than 256");
     if (entries > (dib.size() - header) / 4) return bad("the bitmap's palette runs past its end");
@@ -206,11 +211,8 @@ std::optional<Bitmap> BitmapSet::decode_bmp_file(std::span<const std::uint8_t> f
     const std::span<const std::uint8_t> dib = file.subspan(file_header_size);
     const std::uint32_t pixel_offset = u32(file, 10);
     const std::uint32_t header = u32(dib, 0);
-    const std::uint16_t bits = u16(dib, 14);
-    const std::uint32_t colours_used = u32(dib, 32);
     if (header < dib_header_size || header > dib.size()) return fail(error, "the bitmap header has a wrong size"), std::nullopt;
-    const std::uint64_t entries = bits == 8 && colours_used == 0 ? max_palette : colours_used;
-    const std::uint64_t table_end = file_header_size + header + entries * 4;
+    const std::uint64_t table_end = file_header_size + header + std::uint64_t{colour_table_entries(dib)} * 4;
     // An offset of 0 is taken as "right after the colour table", as many writers mean it.
     if (pixel_offset == 0 || pixel_offset == table_end || table_end > file.size()) return decode_dib(dib, error);
     if (pixel_offset < table_end) return fail(error, "the pixel offset points inside the header or palette"), std::nullopt;

@@ -149,7 +149,7 @@ TEST(ArtOverride, IsStoredWithAPaletteKeepingItsTransparency) {
         std::snprintf(name, sizeof name, "0x%04X.bmp", o.id);
         const std::vector<std::uint8_t> file = read_file(dir / "out" / "bmp" / name);
         ASSERT_GT(file.size(), 14u) << name;
-        auto stored = BitmapSet::decode_dib(std::span(file).subspan(14), &error);
+        auto stored = BitmapSet::decode_bmp_file(file, &error);
         ASSERT_TRUE(stored) << name << ": " << error;
         EXPECT_EQ(stored->stored_bits, 8) << name;
         EXPECT_LE(stored->palette_entries, 256) << name;

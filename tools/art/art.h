@@ -179,12 +179,13 @@ struct Picture {
 // The most colours a stored picture has: it is an 8-bit DIB with its own palette.
 constexpr std::size_t max_palette = 256;
 
-// A colour of a picture (0x00RRGGBB) and how many pixels show it.
+// A colour of a picture, 0x00RRGGBB, and the colour of one of its pixels.
 using Rgb = std::uint32_t;
 inline Rgb colour_at(const Picture& p, std::size_t pixel) {
     const std::uint8_t* px = &p.bgr[pixel * 3];
     return static_cast<Rgb>(px[2]) << 16 | static_cast<Rgb>(px[1]) << 8 | px[0];
 }
+// A colour and how many pixels show it.
 struct ColourCount {
     Rgb colour;
     std::size_t pixels;

@@ -20,9 +20,11 @@
 #include <string_view>
 #include <vector>
 
+#include "panel.h"
+
 namespace {
 
-constexpr double updates_per_second = 18.0;
+constexpr double updates_per_second = panelhost::updates_per_second;
 constexpr int width_px = 1200;
 constexpr int strip_height_px = 190;
 constexpr int margin_left_px = 90, margin_right_px = 24, margin_top_px = 44, margin_bottom_px = 40;
