@@ -965,13 +965,7 @@ struct Renderer::Impl {
         kept.clear();
         for (std::size_t i = over; i < scene.gauges.size(); ++i) {
             const SceneGauge& sg = scene.gauges[i];
-            const GaugeRect& g = sg.rect;
-            if (!meets(g) || !painter().uses_cairo(sg)) continue;
-            const auto at = [](double v, std::int64_t lo, std::int64_t hi) {
-                return static_cast<std::int64_t>(std::clamp(v, static_cast<double>(lo), static_cast<double>(hi)));
-            };
-            kept.push_back({at(std::floor(g.x), box.x0, box.x1), at(std::floor(g.y), box.y0, box.y1),
-                            at(std::ceil(g.x + g.width), box.x0, box.x1), at(std::ceil(g.y + g.height), box.y0, box.y1)});
+            if (meets(sg.rect) && painter().uses_cairo(sg)) kept.push_back(sg.clip.meet(box));
         }
         const std::size_t first = bands.size();
         split(image, scene, box, bands);
