@@ -1208,12 +1208,7 @@ bool WindowCanvas::refresh() {
         last_redrawn_ = static_cast<int>(layout_.gauges.size());
     } else {
         // Each changed gauge's box, out to whole pixels, drawn again with all that meets it.
-        for (std::size_t i : dirty) {
-            const GaugeRect& g = layout_.gauges[i];
-            boxes.push_back({static_cast<std::int64_t>(std::floor(g.x)), static_cast<std::int64_t>(std::floor(g.y)),
-                             static_cast<std::int64_t>(std::ceil(g.x + g.width)),
-                             static_cast<std::int64_t>(std::ceil(g.y + g.height))});
-        }
+        for (std::size_t i : dirty) boxes.push_back(clip_of(layout_.gauges[i], image_.width, image_.height));
         last_redrawn_ = static_cast<int>(dirty.size());
     }
     renderer_.impl_->draw_boxes(image_, layout_, boxes);
