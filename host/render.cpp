@@ -207,6 +207,12 @@ PixelBox clip_of(const GaugeRect& g, int width, int height) {
         .meet(placed_box(0, 0, width, height));
 }
 
+// Whether the gauge's rectangle reaches into the box.
+bool rect_meets(const GaugeRect& g, const PixelBox& box) {
+    return !(g.x >= static_cast<double>(box.x1) || g.y >= static_cast<double>(box.y1) ||
+             g.x + g.width <= static_cast<double>(box.x0) || g.y + g.height <= static_cast<double>(box.y0));
+}
+
 // A window to draw: its layout and what the drawing pass showed of each gauge, read on the
 // caller's thread. Instance::drawn() brings a record up to date as it is read, so the
 // drawing threads read the records only through a scene.
@@ -557,10 +563,7 @@ public:
     void draw_reduced(Canvas& c, const SceneGauge& g) {
         const GaugeRect& r = g.rect;
         // Clipped to the box being redrawn, the gauge is still drawn whole into its surface.
-        const double x0 = static_cast<double>(c.box.x0), y0 = static_cast<double>(c.box.y0);
-        if (r.x >= static_cast<double>(c.box.x1) || r.y >= static_cast<double>(c.box.y1) || r.x + r.width <= x0 ||
-            r.y + r.height <= y0)
-            return;
+        if (!rect_meets(r, c.box)) return;
         gauge_surface.width = r.gauge_width;
         gauge_surface.height = r.gauge_height;
         gauge_surface.argb.resize(static_cast<std::size_t>(r.gauge_width) * r.gauge_height);
@@ -812,11 +815,8 @@ public:
         cairo_rectangle(c.cr, static_cast<double>(b.x0), static_cast<double>(b.y0), static_cast<double>(b.x1 - b.x0),
                         static_cast<double>(b.y1 - b.y0));
         cairo_clip(c.cr);
-        for (const SceneGauge& sg : gauges) {
-            const GaugeRect& g = sg.rect;
-            if (g.x >= b.x1 || g.y >= b.y1 || g.x + g.width <= b.x0 || g.y + g.height <= b.y0) continue;
-            draw_gauge(c, sg);
-        }
+        for (const SceneGauge& sg : gauges)
+            if (rect_meets(sg.rect, b)) draw_gauge(c, sg);
         cairo_restore(c.cr);
     }
 
@@ -947,13 +947,10 @@ struct Renderer::Impl {
             bands.push_back({&image, &scene, box});
             return;
         }
-        const auto meets = [&box](const GaugeRect& g) {
-            return !(g.x >= box.x1 || g.y >= box.y1 || g.x + g.width <= box.x0 || g.y + g.height <= box.y0);
-        };
         std::size_t over = 0;  // the first gauge the bands draw
         for (std::size_t i = 0; i < scene.gauges.size(); ++i) {
             const SceneGauge& sg = scene.gauges[i];
-            if (!meets(sg.rect)) continue;
+            if (!rect_meets(sg.rect, box)) continue;
             const GaugeRect& g = sg.rect;
             if (g.x <= box.x0 && g.y <= box.y0 && g.x + g.width >= box.x1 && g.y + g.height >= box.y1 &&
                 painter().uses_cairo(sg)) {
@@ -965,7 +962,7 @@ struct Renderer::Impl {
         kept.clear();
         for (std::size_t i = over; i < scene.gauges.size(); ++i) {
             const SceneGauge& sg = scene.gauges[i];
-            if (meets(sg.rect) && painter().uses_cairo(sg)) kept.push_back(sg.clip.meet(box));
+            if (rect_meets(sg.rect, box) && painter().uses_cairo(sg)) kept.push_back(sg.clip.meet(box));
         }
         const std::size_t first = bands.size();
         split(image, scene, box, bands);
