@@ -74,7 +74,7 @@ protected:
         set_state("startup_frame_count", 11);
         set_state("pp42_powered", 1);
         click("sw_uplight_kt7m", 40, 90);
-        frames(18);
+        seconds(1);
         ASSERT_EQ(state("night_lighting"), 1);
     }
 
