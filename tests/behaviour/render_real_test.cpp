@@ -252,7 +252,9 @@ TEST_F(RealGauges, EveryWindowIsTheSameDrawnOnOneThreadOrOnMany) {
     direct.keep_stretches(false);
     const std::size_t n = config.windows.size();
     for (const bool night : {false, true}) {
-        if (night) ASSERT_NO_FATAL_FAILURE(light_for_night());
+        if (night) {
+            ASSERT_NO_FATAL_FAILURE(light_for_night());
+        }
         for (const double scale : {1.0, 0.5, 1.37}) {
             std::vector<Image> cairo(n);
             direct.draw_windows(*panel_, config.windows, scale, cairo);
