@@ -226,8 +226,7 @@ struct Scene {
         height = layout.height;
         gauges.clear();
         shown.clear();
-        std::vector<std::size_t>& ends = shown_ends;
-        ends.clear();
+        shown_ends.clear();
         for (const GaugeRect& g : layout.gauges) {
             Instance& inst = *g.instance;
             for (int k = 0; k < inst.size(); ++k) {
@@ -235,17 +234,19 @@ struct Scene {
                 const kt7m::Element* e = inst.element(k);
                 if (d && e && d->drawn) shown.push_back({e, d});
             }
-            ends.push_back(shown.size());
+            shown_ends.push_back(shown.size());
         }
         std::size_t first = 0;
         for (std::size_t i = 0; i < layout.gauges.size(); ++i) {
             gauges.push_back({layout.gauges[i], clip_of(layout.gauges[i], width, height),
-                              std::span(shown).subspan(first, ends[i] - first)});
-            first = ends[i];
+                              std::span(shown).subspan(first, shown_ends[i] - first)});
+            first = shown_ends[i];
         }
     }
 
 private:
+    // Where each gauge's elements end in `shown`: the spans are taken once it no longer
+    // grows. Kept to reuse its memory.
     std::vector<std::size_t> shown_ends;
 };
 
