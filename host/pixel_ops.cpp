@@ -1,8 +1,8 @@
 #include "pixel_ops.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -11,6 +11,11 @@ namespace {
 
 bool alpha_of(std::uint32_t argb) { return (argb >> 24) != 0; }
 bool opaque_pixel(std::uint32_t argb) { return (argb >> 24) == 0xFF; }
+
+// Copies the picture's row pixels [a, b) (target coordinates; x the picture's left edge).
+void copy_span(const std::uint32_t* src_row, std::int64_t x, std::int64_t a, std::int64_t b, std::uint32_t* dst_row) {
+    if (a < b) std::memcpy(dst_row + a, src_row + (a - x), static_cast<std::size_t>(b - a) * sizeof(std::uint32_t));
+}
 
 // pixman's sampling: 16.16 fixed-point coordinates, 7-bit bilinear weights.
 constexpr int fixed_bits = 16;
@@ -117,15 +122,6 @@ bool whole_pixel_move(const PictureMatrix& m) {
     return m.xx == 1 && m.yx == 0 && m.xy == 0 && m.yy == 1 && std::floor(m.x0) == m.x0 && std::floor(m.y0) == m.y0 &&
            std::fabs(m.x0) < max_hand_coordinate && std::fabs(m.y0) < max_hand_coordinate;
 }
-
-namespace {
-
-// Copies the picture's row pixels [a, b) (target coordinates; x the picture's left edge).
-void copy_span(const std::uint32_t* src_row, std::int64_t x, std::int64_t a, std::int64_t b, std::uint32_t* dst_row) {
-    if (a < b) std::memcpy(dst_row + a, src_row + (a - x), static_cast<std::size_t>(b - a) * sizeof(std::uint32_t));
-}
-
-}  // namespace
 
 void lay_picture(const PictureView& s, std::int64_t x, std::int64_t y, const PixelBox& box, PixelTarget t) {
     const PixelBox r = placed_box(x, y, s.width, s.height).meet(box);

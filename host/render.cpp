@@ -207,6 +207,12 @@ PixelBox clip_of(const GaugeRect& g, int width, int height) {
         .meet(placed_box(0, 0, width, height));
 }
 
+// Whether the gauge's rectangle reaches into the box.
+bool rect_meets(const GaugeRect& g, const PixelBox& box) {
+    return !(g.x >= static_cast<double>(box.x1) || g.y >= static_cast<double>(box.y1) ||
+             g.x + g.width <= static_cast<double>(box.x0) || g.y + g.height <= static_cast<double>(box.y0));
+}
+
 // A window to draw: its layout and what the drawing pass showed of each gauge, read on the
 // caller's thread. Instance::drawn() brings a record up to date as it is read, so the
 // drawing threads read the records only through a scene.
@@ -220,8 +226,7 @@ struct Scene {
         height = layout.height;
         gauges.clear();
         shown.clear();
-        std::vector<std::size_t>& ends = shown_ends;
-        ends.clear();
+        shown_ends.clear();
         for (const GaugeRect& g : layout.gauges) {
             Instance& inst = *g.instance;
             for (int k = 0; k < inst.size(); ++k) {
@@ -229,17 +234,19 @@ struct Scene {
                 const kt7m::Element* e = inst.element(k);
                 if (d && e && d->drawn) shown.push_back({e, d});
             }
-            ends.push_back(shown.size());
+            shown_ends.push_back(shown.size());
         }
         std::size_t first = 0;
         for (std::size_t i = 0; i < layout.gauges.size(); ++i) {
             gauges.push_back({layout.gauges[i], clip_of(layout.gauges[i], width, height),
-                              std::span(shown).subspan(first, ends[i] - first)});
-            first = ends[i];
+                              std::span(shown).subspan(first, shown_ends[i] - first)});
+            first = shown_ends[i];
         }
     }
 
 private:
+    // Where each gauge's elements end in `shown`: the spans are taken once it no longer
+    // grows. Kept to reuse its memory.
     std::vector<std::size_t> shown_ends;
 };
 
@@ -557,10 +564,7 @@ public:
     void draw_reduced(Canvas& c, const SceneGauge& g) {
         const GaugeRect& r = g.rect;
         // Clipped to the box being redrawn, the gauge is still drawn whole into its surface.
-        const double x0 = static_cast<double>(c.box.x0), y0 = static_cast<double>(c.box.y0);
-        if (r.x >= static_cast<double>(c.box.x1) || r.y >= static_cast<double>(c.box.y1) || r.x + r.width <= x0 ||
-            r.y + r.height <= y0)
-            return;
+        if (!rect_meets(r, c.box)) return;
         gauge_surface.width = r.gauge_width;
         gauge_surface.height = r.gauge_height;
         gauge_surface.argb.resize(static_cast<std::size_t>(r.gauge_width) * r.gauge_height);
@@ -812,11 +816,8 @@ public:
         cairo_rectangle(c.cr, static_cast<double>(b.x0), static_cast<double>(b.y0), static_cast<double>(b.x1 - b.x0),
                         static_cast<double>(b.y1 - b.y0));
         cairo_clip(c.cr);
-        for (const SceneGauge& sg : gauges) {
-            const GaugeRect& g = sg.rect;
-            if (g.x >= b.x1 || g.y >= b.y1 || g.x + g.width <= b.x0 || g.y + g.height <= b.y0) continue;
-            draw_gauge(c, sg);
-        }
+        for (const SceneGauge& sg : gauges)
+            if (rect_meets(sg.rect, b)) draw_gauge(c, sg);
         cairo_restore(c.cr);
     }
 
@@ -947,13 +948,10 @@ struct Renderer::Impl {
             bands.push_back({&image, &scene, box});
             return;
         }
-        const auto meets = [&box](const GaugeRect& g) {
-            return !(g.x >= box.x1 || g.y >= box.y1 || g.x + g.width <= box.x0 || g.y + g.height <= box.y0);
-        };
         std::size_t over = 0;  // the first gauge the bands draw
         for (std::size_t i = 0; i < scene.gauges.size(); ++i) {
             const SceneGauge& sg = scene.gauges[i];
-            if (!meets(sg.rect)) continue;
+            if (!rect_meets(sg.rect, box)) continue;
             const GaugeRect& g = sg.rect;
             if (g.x <= box.x0 && g.y <= box.y0 && g.x + g.width >= box.x1 && g.y + g.height >= box.y1 &&
                 painter().uses_cairo(sg)) {
@@ -965,13 +963,7 @@ struct Renderer::Impl {
         kept.clear();
         for (std::size_t i = over; i < scene.gauges.size(); ++i) {
             const SceneGauge& sg = scene.gauges[i];
-            const GaugeRect& g = sg.rect;
-            if (!meets(g) || !painter().uses_cairo(sg)) continue;
-            const auto at = [](double v, std::int64_t lo, std::int64_t hi) {
-                return static_cast<std::int64_t>(std::clamp(v, static_cast<double>(lo), static_cast<double>(hi)));
-            };
-            kept.push_back({at(std::floor(g.x), box.x0, box.x1), at(std::floor(g.y), box.y0, box.y1),
-                            at(std::ceil(g.x + g.width), box.x0, box.x1), at(std::ceil(g.y + g.height), box.y0, box.y1)});
+            if (rect_meets(sg.rect, box) && painter().uses_cairo(sg)) kept.push_back(sg.clip.meet(box));
         }
         const std::size_t first = bands.size();
         split(image, scene, box, bands);
@@ -1214,12 +1206,7 @@ bool WindowCanvas::refresh() {
         last_redrawn_ = static_cast<int>(layout_.gauges.size());
     } else {
         // Each changed gauge's box, out to whole pixels, drawn again with all that meets it.
-        for (std::size_t i : dirty) {
-            const GaugeRect& g = layout_.gauges[i];
-            boxes.push_back({static_cast<std::int64_t>(std::floor(g.x)), static_cast<std::int64_t>(std::floor(g.y)),
-                             static_cast<std::int64_t>(std::ceil(g.x + g.width)),
-                             static_cast<std::int64_t>(std::ceil(g.y + g.height))});
-        }
+        for (std::size_t i : dirty) boxes.push_back(clip_of(layout_.gauges[i], image_.width, image_.height));
         last_redrawn_ = static_cast<int>(dirty.size());
     }
     renderer_.impl_->draw_boxes(image_, layout_, boxes);

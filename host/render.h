@@ -97,7 +97,7 @@ public:
     // The pixels the kept stretches hold.
     std::int64_t stretch_pixels() const;
 
-    struct Impl;  // Cairo's side
+    struct Impl;  // the drawing threads and the pictures and stretches they share
 
 private:
     friend class WindowCanvas;

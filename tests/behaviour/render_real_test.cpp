@@ -74,7 +74,7 @@ protected:
         set_state("startup_frame_count", 11);
         set_state("pp42_powered", 1);
         click("sw_uplight_kt7m", 40, 90);
-        frames(18);
+        seconds(1);
         ASSERT_EQ(state("night_lighting"), 1);
     }
 
@@ -252,7 +252,9 @@ TEST_F(RealGauges, EveryWindowIsTheSameDrawnOnOneThreadOrOnMany) {
     direct.keep_stretches(false);
     const std::size_t n = config.windows.size();
     for (const bool night : {false, true}) {
-        if (night) ASSERT_NO_FATAL_FAILURE(light_for_night());
+        if (night) {
+            ASSERT_NO_FATAL_FAILURE(light_for_night());
+        }
         for (const double scale : {1.0, 0.5, 1.37}) {
             std::vector<Image> cairo(n);
             direct.draw_windows(*panel_, config.windows, scale, cairo);

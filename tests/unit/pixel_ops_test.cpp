@@ -1,6 +1,6 @@
 // Pictures laid by hand: they must give what Cairo gives for the same drawing (exactly for
-// copies and stretches laid again, within a few levels for turned pictures), stay inside their box, and draw
-// nothing for a matrix that reaches nowhere.
+// copies and stretches laid again, within a few levels for turned pictures), stay inside
+// their box, and draw nothing for a matrix that reaches nowhere.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -89,6 +89,21 @@ TEST(PixelOpsTest, AMatrixThatReachesNowhereDrawsNothing) {
 }
 
 #if defined(KT7M_HAVE_CAIRO)
+
+// A canvas drawn inside `box` alone: `inside`'s pixels there, `outside`'s beyond it; where
+// the first pixel that is neither, when one is.
+::testing::AssertionResult drawn_in_box(const std::vector<std::uint32_t>& got, const PixelBox& box,
+                                        const std::vector<std::uint32_t>& inside,
+                                        const std::vector<std::uint32_t>& outside) {
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const bool in = x >= box.x0 && x < box.x1 && y >= box.y0 && y < box.y1;
+            const std::size_t i = static_cast<std::size_t>(y) * side + x;
+            if (got[i] != (in ? inside : outside)[i])
+                return ::testing::AssertionFailure() << "at " << x << "," << y << (in ? " inside" : " outside") << " the box";
+        }
+    return ::testing::AssertionSuccess();
+}
 
 // The same drawing through Cairo: the picture OVER the canvas with a bilinear filter.
 std::vector<std::uint32_t> cairo_drawn(std::vector<std::uint32_t> pixels, int w, int h, const PictureMatrix& m,
@@ -180,11 +195,7 @@ TEST(PixelOpsTest, CopiesThroughAMaskAreCairosMaskToTheBit) {
         const PixelBox box{8, 8, 14, 13};
         auto boxed = canvas();
         copy_through_mask(strip_view, 5, 6 - offset, mask_view, 5, 6, box, {boxed.data(), side});
-        for (int y = 0; y < side; ++y)
-            for (int x = 0; x < side; ++x) {
-                const bool inside = x >= box.x0 && x < box.x1 && y >= box.y0 && y < box.y1;
-                EXPECT_EQ(boxed[y * side + x], inside ? theirs[y * side + x] : backdrop) << "offset " << offset << " at " << x << "," << y;
-            }
+        EXPECT_TRUE(drawn_in_box(boxed, box, theirs, canvas())) << "offset " << offset;
     }
 }
 
@@ -208,11 +219,7 @@ TEST(PixelOpsTest, AStretchLaidAgainIsCairosStretchToTheBit) {
         const PixelBox box{7, 9, 31, 20};
         auto boxed = under;
         lay_picture(view, 0, 0, box, {boxed.data(), side});
-        for (int y = 0; y < side; ++y)
-            for (int x = 0; x < side; ++x) {
-                const bool inside = x >= box.x0 && x < box.x1 && y >= box.y0 && y < box.y1;
-                ASSERT_EQ(boxed[y * side + x], (inside ? ours : under)[y * side + x]) << m.xx << " at " << x << "," << y;
-            }
+        EXPECT_TRUE(drawn_in_box(boxed, box, ours, under)) << m.xx;
     }
 }
 
