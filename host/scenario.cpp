@@ -738,6 +738,15 @@ public:
     // while running.
     int run_errors() const { return run_errors_; }
 
+    // A command's events: the host's log and the sound calls. What the log cannot show
+    // again is kept: the windows as the command found them, and each sound buffer's volume.
+    void clear_events() {
+        host_.log().clear();
+        windows_before_ = host_.windows();
+        for (const SoundCall& call : sound_calls(panel_.module())) follow_volume(buffer_volumes_, call);
+        clear_sound_calls(panel_.module());
+    }
+
 private:
     // "name:LINE: " before a message about a script's line; nothing for a console line.
     std::string where(const Command& c) const {
@@ -760,15 +769,6 @@ private:
         const EventLog& log = host_.log();
         return "too many to tell: the log kept the first " + std::to_string(log.keys.size()) + " of the " +
                std::to_string(log.keys_sent()) + " key events this command sent (split it into shorter ones)";
-    }
-
-    // A command's events: the host's log and the sound calls. What the log cannot show
-    // again is kept: the windows as the command found them, and each sound buffer's volume.
-    void clear_events() {
-        host_.log().clear();
-        windows_before_ = host_.windows();
-        for (const SoundCall& call : sound_calls(panel_.module())) follow_volume(buffer_volumes_, call);
-        clear_sound_calls(panel_.module());
     }
 
     // A buffer plays at full volume (0) until a volume call sets it.
@@ -1082,6 +1082,8 @@ struct ScenarioSession::Impl {
 ScenarioSession::ScenarioSession(Panel& panel, std::ostream& out, Snapshots* snapshots)
     : impl_(std::make_unique<Impl>(panel, out, snapshots)) {}
 ScenarioSession::~ScenarioSession() = default;
+
+void ScenarioSession::clear_events() { impl_->runner.clear_events(); }
 
 ScenarioSession::Result ScenarioSession::run_line(std::string_view source) {
     Command command;
