@@ -172,6 +172,12 @@ struct LineError {
 
 [[noreturn]] void fail(std::string reason) { throw LineError{std::move(reason)}; }
 
+// A line with `args` words after its command where its form wants `min_args` to `max_args`.
+void check_arg_count(std::size_t args, std::size_t min_args, std::size_t max_args, std::string_view form) {
+    if (args < min_args) fail("missing argument: " + std::string(form));
+    if (args > max_args) fail("too many arguments: " + std::string(form));
+}
+
 template <class T>
 T need(script::Parsed<T> parsed) {
     if (!parsed) fail(std::move(parsed.error));
@@ -507,9 +513,7 @@ private:
                         "played, not-played, playing, looping, stopped or volume");
         const std::size_t args = w.size() - 1;
         if (c.text == "volume") {
-            if (args != 4)
-                fail(std::string(args < 4 ? "missing argument" : "too many arguments") +
-                     ": expect-sound NAME volume OP VALUE");
+            check_arg_count(args, 4, 4, "expect-sound NAME volume OP VALUE");
             c.compare = compare(w[3]);
             c.value = number(w[4]);
         } else if (c.text == "played" && args == 3) {
@@ -640,10 +644,7 @@ Command Checker::parse(int line, const Words& words) {
     const auto decl = std::find_if(std::begin(commands), std::end(commands),
                                    [&](const CommandDecl& d) { return d.command == head.text; });
     if (decl == std::end(commands)) fail("unknown command " + quote(head.text));
-    const std::size_t args = words.size() - 1;
-    if (args < decl->min_args || args > decl->max_args)
-        fail(std::string(args < decl->min_args ? "missing argument" : "too many arguments") + ": " +
-             std::string(decl->form));
+    check_arg_count(words.size() - 1, decl->min_args, decl->max_args, decl->form);
     Command c;
     c.line = line;
     (this->*decl->parse)(c, words);
