@@ -290,7 +290,6 @@ TEST_F(ConsoleTest, PollLoopReadsLinesFromADescriptor) {
 }
 #endif
 
-
 // A directory of small flights for the console to play, made for the test.
 class FlightsDir {
 public:
