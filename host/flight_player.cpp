@@ -110,8 +110,7 @@ int FlightPlayer::advance(ScenarioSession& session, Panel& panel, int due, std::
         if (words && !words.value.empty()) {
             if (const long long wait = wait_of(words.value); wait >= 0) {
                 // As in a script, what an expect-key or expect-sound sees is this wait's.
-                panel.host().log().clear();
-                clear_sound_calls(panel.module());
+                session.clear_events();
                 wait_ = wait;
                 continue;
             }

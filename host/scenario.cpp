@@ -172,6 +172,12 @@ struct LineError {
 
 [[noreturn]] void fail(std::string reason) { throw LineError{std::move(reason)}; }
 
+// A line with `args` words after its command where its form wants `min_args` to `max_args`.
+void check_arg_count(std::size_t args, std::size_t min_args, std::size_t max_args, std::string_view form) {
+    if (args < min_args) fail("missing argument: " + std::string(form));
+    if (args > max_args) fail("too many arguments: " + std::string(form));
+}
+
 template <class T>
 T need(script::Parsed<T> parsed) {
     if (!parsed) fail(std::move(parsed.error));
@@ -507,9 +513,7 @@ private:
                         "played, not-played, playing, looping, stopped or volume");
         const std::size_t args = w.size() - 1;
         if (c.text == "volume") {
-            if (args != 4)
-                fail(std::string(args < 4 ? "missing argument" : "too many arguments") +
-                     ": expect-sound NAME volume OP VALUE");
+            check_arg_count(args, 4, 4, "expect-sound NAME volume OP VALUE");
             c.compare = compare(w[3]);
             c.value = number(w[4]);
         } else if (c.text == "played" && args == 3) {
@@ -640,10 +644,7 @@ Command Checker::parse(int line, const Words& words) {
     const auto decl = std::find_if(std::begin(commands), std::end(commands),
                                    [&](const CommandDecl& d) { return d.command == head.text; });
     if (decl == std::end(commands)) fail("unknown command " + quote(head.text));
-    const std::size_t args = words.size() - 1;
-    if (args < decl->min_args || args > decl->max_args)
-        fail(std::string(args < decl->min_args ? "missing argument" : "too many arguments") + ": " +
-             std::string(decl->form));
+    check_arg_count(words.size() - 1, decl->min_args, decl->max_args, decl->form);
     Command c;
     c.line = line;
     (this->*decl->parse)(c, words);
@@ -738,6 +739,15 @@ public:
     // while running.
     int run_errors() const { return run_errors_; }
 
+    // A command's events: the host's log and the sound calls. What the log cannot show
+    // again is kept: the windows as the command found them, and each sound buffer's volume.
+    void clear_events() {
+        host_.log().clear();
+        windows_before_ = host_.windows();
+        for (const SoundCall& call : sound_calls(panel_.module())) follow_volume(buffer_volumes_, call);
+        clear_sound_calls(panel_.module());
+    }
+
 private:
     // "name:LINE: " before a message about a script's line; nothing for a console line.
     std::string where(const Command& c) const {
@@ -760,15 +770,6 @@ private:
         const EventLog& log = host_.log();
         return "too many to tell: the log kept the first " + std::to_string(log.keys.size()) + " of the " +
                std::to_string(log.keys_sent()) + " key events this command sent (split it into shorter ones)";
-    }
-
-    // A command's events: the host's log and the sound calls. What the log cannot show
-    // again is kept: the windows as the command found them, and each sound buffer's volume.
-    void clear_events() {
-        host_.log().clear();
-        windows_before_ = host_.windows();
-        for (const SoundCall& call : sound_calls(panel_.module())) follow_volume(buffer_volumes_, call);
-        clear_sound_calls(panel_.module());
     }
 
     // A buffer plays at full volume (0) until a volume call sets it.
@@ -1082,6 +1083,8 @@ struct ScenarioSession::Impl {
 ScenarioSession::ScenarioSession(Panel& panel, std::ostream& out, Snapshots* snapshots)
     : impl_(std::make_unique<Impl>(panel, out, snapshots)) {}
 ScenarioSession::~ScenarioSession() = default;
+
+void ScenarioSession::clear_events() { impl_->runner.clear_events(); }
 
 ScenarioSession::Result ScenarioSession::run_line(std::string_view source) {
     Command command;

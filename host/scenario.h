@@ -72,6 +72,10 @@ public:
     };
     Result run_line(std::string_view line);
 
+    // Starts a new command's events, as a frames, seconds or click line does: for a caller
+    // that runs the updates of such a line itself.
+    void clear_events();
+
     // A variable named as `print` and --watch name it: aircraft state, a host variable by
     // its catalogue name, or a named variable as "NAME" or named:NAME. Fills the label it
     // prints under and a reader; returns the reason when there is no such variable.

@@ -514,13 +514,13 @@ extern "C" void on_interrupt(int) { interrupted = true; }
 #endif
 
 int run_live(Panel& panel, const Placement& placement, const Args& args, bool interactive,
-             [[maybe_unused]] const std::string& module_path, Snapshots& snapshots) {
+             [[maybe_unused]] const std::string& module_path, const fs::path& dir, Snapshots& snapshots) {
     ConsoleOptions options;
     options.config = placement.config;
     options.prompt = interactive && stdin_is_terminal();
     snapshots.bare_names_in(args.snapshot.value_or(""));
     options.snapshots = &snapshots;
-    options.flights_dir = (executable_dir(nullptr) / "aircraft" / "flights").string();
+    options.flights_dir = (dir / "aircraft" / "flights").string();
 #if defined(KT7M_HAVE_WEB)
     std::mutex lock;
     options.lock = &lock;
@@ -769,7 +769,7 @@ int run(int argc, char** argv) {
     Snapshots snapshots(panel, placement.config, bitmaps ? std::move(*bitmaps) : BitmapSet{}, args.scale.value_or(1.0));
     if (args.snapshot && !interactive && !Snapshots::available()) return error(Snapshots::unavailable_reason());
 
-    if (interactive || args.serve) return run_live(panel, placement, args, interactive, module_path, snapshots);
+    if (interactive || args.serve) return run_live(panel, placement, args, interactive, module_path, dir, snapshots);
 
     TraceOutput trace;
     if (const std::string problem = trace.open(args.trace); !problem.empty()) return error(problem);

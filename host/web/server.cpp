@@ -592,8 +592,10 @@ struct Server::Impl {
     void on_flights(const httplib::Request&, httplib::Response& res) {
         const std::lock_guard l(cockpit.lock);
         std::string out = "{\"flights\":[";
-        const std::vector<std::string> names = cockpit.console.flights();
-        for (std::size_t i = 0; i < names.size(); ++i) out += (i ? "," : "") + json_string(names[i]);
+        for (const std::string& name : cockpit.console.flights()) {
+            if (out.back() != '[') out += ',';
+            out += json_string(name);
+        }
         answer(res, 200, out + "],\"playing\":" + flight_json(cockpit.console.flight_playing()) + "}");
     }
 

@@ -290,7 +290,6 @@ TEST_F(ConsoleTest, PollLoopReadsLinesFromADescriptor) {
 }
 #endif
 
-
 // A directory of small flights for the console to play, made for the test.
 class FlightsDir {
 public:
@@ -308,11 +307,11 @@ public:
         std::filesystem::remove_all(path_, ec);
     }
     std::string path() const { return path_.string(); }
-
-private:
-    void write(const std::string& name, const std::string& text) {
+    void write(const std::string& name, const std::string& text) const {
         std::ofstream(path_ / (name.find('.') == std::string::npos ? name + ".scn" : name)) << text;
     }
+
+private:
     std::filesystem::path path_;
 };
 
@@ -385,6 +384,25 @@ TEST_F(ConsoleTest, FlightsThatCannotBePlayed) {
     Console& without = console(true);
     without.execute("flight fails");
     EXPECT_NE(output().find("error: there is no flights directory"), std::string::npos);
+}
+
+// A flight's wait starts its events as a script's frames line does: what the window was
+// when the wait began is what expect-window ... not-opened replays from (here it was
+// opened by the flight, then toggled closed by the gauge during the wait).
+class FlightTestGauges : public TestGauges {};
+
+TEST_F(FlightTestGauges, AFlightsWaitStartsTheEventsItsExpectationsSee) {
+    panel_->place("fx_events");
+    const FlightsDir dir;
+    dir.write("toggled", "open 10090\nstate fx_command 2\nframes 1\nstate fx_command 0\n"
+                         "expect-window 10090 closed\nexpect-window 10090 not-opened\n");
+    ConsoleOptions options;
+    options.flights_dir = dir.path();
+    std::ostringstream out;
+    Console c(*panel_, out, options);
+    c.execute("flight toggled");
+    c.elapse(1.0);
+    EXPECT_NE(out.str().find("flight toggled: done\n"), std::string::npos) << out.str();
 }
 
 }  // namespace

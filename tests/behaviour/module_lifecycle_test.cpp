@@ -220,14 +220,16 @@ TEST(ModuleFileTest, StaleCopiesOfKilledHostsAreRemovedSafely) {
     const fs::path outside = base / "outside";
     fs::create_directories(outside);
     std::ofstream(outside / "keep.txt") << "not ours";
+    // Dates an entry (a link itself, not what it points to) two minutes back.
+    const auto make_old = [](const fs::path& p) {
+        const timespec two_minutes_ago[2] = {{time(nullptr) - 120, 0}, {time(nullptr) - 120, 0}};
+        utimensat(AT_FDCWD, p.c_str(), two_minutes_ago, AT_SYMLINK_NOFOLLOW);
+    };
     const auto folder = [&](const std::string& name, bool old) {
         const fs::path d = base / name;
         fs::create_directories(d);
         std::ofstream(d / "kt7mpnl1.gau") << "left behind";
-        if (old) {
-            const timespec two_minutes_ago[2] = {{time(nullptr) - 120, 0}, {time(nullptr) - 120, 0}};
-            utimensat(AT_FDCWD, d.c_str(), two_minutes_ago, AT_SYMLINK_NOFOLLOW);
-        }
+        if (old) make_old(d);
         return d;
     };
     const fs::path stale = base / (gone + "aaaaaa");
@@ -239,8 +241,7 @@ TEST(ModuleFileTest, StaleCopiesOfKilledHostsAreRemovedSafely) {
     const fs::path old_style = folder("kt7m-module-Xy12Ab", true);  // no process to ask about
     const fs::path link = base / (gone + "dddddd");
     fs::create_directory_symlink(outside, link);
-    const timespec old_times[2] = {{time(nullptr) - 120, 0}, {time(nullptr) - 120, 0}};
-    utimensat(AT_FDCWD, link.c_str(), old_times, AT_SYMLINK_NOFOLLOW);
+    make_old(link);
     std::optional<fs::path> foreign;
     if (geteuid() == 0) {  // only root can give a folder to another user
         foreign = folder(gone + "eeeeee", true);
