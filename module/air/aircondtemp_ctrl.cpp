@@ -8,6 +8,7 @@
 #include "framework/gauge.h"
 #include "framework/host_services.h"
 #include "framework/host_variables.h"
+#include "framework/numeric.h"
 #include "sound/sound.h"
 
 namespace kt7m {
@@ -117,16 +118,12 @@ constinit auto mouse = mouse_areas(
 // Beyond this the 32-bit temperatures would no longer hold a value.
 inline constexpr double temperature_limit = 1e30;
 
-// Toward `target` by `step`, taking it once within `band` (inclusive). A value that is no
-// number is not carried forward but takes the target; a target that is none (or lies
-// past anything a temperature can be) leaves the value where it stands.
+// Toward `target` by `step`, taking it once within `band` (inclusive); a target past
+// anything a temperature can be leaves the value where it stands, like one that is no
+// number.
 void approach(f32& value, double target, double step, double band) {
-    if (!std::isfinite(target) || std::fabs(target) > temperature_limit) return;
-    const double v = value;
-    if (!std::isfinite(v) || std::fabs(v - target) <= band)
-        value = static_cast<f32>(target);
-    else
-        value = static_cast<f32>(v < target ? v + step : v - step);
+    if (std::fabs(target) > temperature_limit) return;
+    ::kt7m::approach(value, target, step, band);
 }
 
 // The manual command's drift has no stop; the 32-bit value is only kept from running off

@@ -6,7 +6,6 @@
 
 #include "framework/aircraft_state.h"
 #include "framework/host_formats.h"
-#include "framework/numeric.h"
 #include "framework/state.h"
 
 // Valve travels run 0..100, 100 fully open.
@@ -41,8 +40,6 @@ inline void open_by(u8& valve, int step) {
 inline void close_by(u8& valve, int step) {
     valve = valve > step ? static_cast<u8>(valve - step) : 0;
 }
-
-using ::kt7m::approach;  // toward a temperature, by a step a frame
 
 // The value a dial shows: limited to its scale while powered, its minimum otherwise.
 inline double dial(double value, bool powered, double lo, double hi) {

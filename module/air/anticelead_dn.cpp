@@ -6,6 +6,7 @@
 #include "framework/host_services.h"
 #include "framework/host_variables.h"
 #include "framework/levers.h"
+#include "framework/numeric.h"
 
 namespace kt7m::gauges {
 namespace {
@@ -103,9 +104,9 @@ void update(const Gauge& g) {
                          (lh_wing_anti_ice_valve >= valve_open || rh_wing_anti_ice_valve >= valve_open) &&
                          (lh_n2_above_60 == 1 || rh_n2_above_60 == 1);
     if (heating)
-        anti_ice::approach(leading_edge_temperature, hot_edge, 0.005, 0.01);
+        approach(leading_edge_temperature, hot_edge, 0.005, 0.01);
     else
-        anti_ice::approach(leading_edge_temperature, host::read(hostvar::total_air_temp) * 256.0, 0.001, 0.01);
+        approach(leading_edge_temperature, host::read(hostvar::total_air_temp) * 256.0, 0.001, 0.01);
 
     run_gong_request(run_latches(dc));
 }

@@ -4,6 +4,7 @@
 #include "framework/gauge.h"
 #include "framework/host_services.h"
 #include "framework/host_variables.h"
+#include "framework/numeric.h"
 
 namespace kt7m::gauges {
 namespace {
@@ -51,8 +52,8 @@ void update(const Gauge&) {
         warm(rh_wing_duct_temperature);
     } else {
         const double ambient = host::read(hostvar::outside_air_temperature);
-        anti_ice::approach(lh_wing_duct_temperature, ambient, 0.01, 0.1);
-        anti_ice::approach(rh_wing_duct_temperature, ambient, 0.01, 0.1);
+        approach(lh_wing_duct_temperature, ambient, 0.01, 0.1);
+        approach(rh_wing_duct_temperature, ambient, 0.01, 0.1);
     }
 }
 

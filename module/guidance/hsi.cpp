@@ -365,12 +365,14 @@ void set_station_flags(const Inputs& in) {
 }
 
 // The DME window's distance, by the selector: DME 1 or DME 2, each with its radio bus.
-void set_dme_distance(bool receiving1) {
+void set_dme_distance(const Inputs& in) {
     switch (hsi_dme_selector) {
-        case 1: dme_distance_shown = dme_reading(hostvar::dme1_distance, receiving1, hsi_dme_shutter_shown); break;
+        case 1:
+            dme_distance_shown = dme_reading(hostvar::dme1_distance, in.power && in.radio1, hsi_dme_shutter_shown);
+            break;
         case 2:
             dme_distance_shown =
-                dme_reading(hostvar::dme2_distance, on(radio_bus_2_powered) && hsi_powered(), hsi_dme_shutter_shown);
+                dme_reading(hostvar::dme2_distance, in.power && on(radio_bus_2_powered), hsi_dme_shutter_shown);
             break;
         default: dme_distance_shown = 0.0; hsi_dme_shutter_shown = 0; break;
     }
@@ -408,7 +410,7 @@ void update(const Gauge& g) {
         if (in.radio1) take_reading(hsi_deviation, in.cdi);
     }
 
-    set_dme_distance(receiving);
+    set_dme_distance(in);
     if (in.power) {
         set_dme_drums(dme_distance_shown);
         set_course_and_bug_digits();

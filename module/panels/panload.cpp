@@ -10,10 +10,6 @@ using namespace ::kt7m::panels;
 #define PANLOAD_STATE(X) X(u8, start_window_highlight, 0)
 KT7M_STATE(panload, PANLOAD_STATE)
 
-// The two halves, by the choice each makes; the same numbers light them.
-constexpr u8 cold_start = start_choice::cold;
-constexpr u8 easy_start = start_choice::easy;
-
 constexpr auto chain = make_chain(
     background(0x6450, flags::text),
     icon(0x6460, 72, 43).hidden(),    // COLD START half lit
@@ -26,20 +22,21 @@ void choose() {
     start_window_highlight = 0;
 }
 
+// A half, by the choice it makes; the same number lights it.
 template <u8 Choice>
 constexpr MouseArea half_area(Box b) {
     return highlight_area<start_window_highlight, Choice, choose<Choice>>(b);
 }
 
 constinit auto mouse = mouse_areas(
-    half_area<cold_start>(box(0, 45, 270, 199)),
-    half_area<easy_start>(box(270, 45, 269, 199)),
+    half_area<start_choice::cold>(box(0, 45, 270, 199)),
+    half_area<start_choice::easy>(box(270, 45, 269, 199)),
     margin_area<start_window_highlight>(box(0, 0, 539, 45)),
     margin_area<start_window_highlight>(box(0, 244, 539, 33)));
 
 void update(const Gauge& g) {
-    g.show(1, start_window_highlight == cold_start);
-    g.show(2, start_window_highlight == easy_start);
+    g.show(1, start_window_highlight == start_choice::cold);
+    g.show(2, start_window_highlight == start_choice::easy);
 }
 
 }  // namespace
